@@ -1,0 +1,22 @@
+// The epoch loop that both trainers share, and their per-epoch line histories.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "core/porte.h"
+
+// One decision line per epoch: slot j holds the line recorded in epoch j.
+using storia = std::vector<retta>;
+
+// A history with its first slot, not yet written (NaN, which the view does not draw).
+storia nuova_storia();
+
+// Trains on sample i in epoch j and says whether its prediction was right.
+using passo_campione = std::function<bool(int i, int j)>;
+
+// Runs epochs of the four samples, printing "Epoca" before each, until one is all correct,
+// then prints "Epoche necessarie" and returns the epochs run; returns 0 when max_epoche ran
+// first. After every sample but the last of an all-correct epoch each history grows to j + 2.
+int allena(int max_epoche, const passo_campione& campione, std::initializer_list<storia*> storie);

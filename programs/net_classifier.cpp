@@ -1,0 +1,36 @@
+// net_classifier: what a trained three-unit network computes over the square from -1 to 1.
+#include "core/percettrone.h"
+#include "view/programma.h"
+#include "view/vista.h"
+
+const int MAX_TRY = 10000;
+const double soglia_funzione_attivazione = 0.5;
+const int tipo = 0;  // AND
+
+int main() {
+    avvia_programma(tipo, 1);
+
+    // The nine lines of net_trainer's report can be pasted over these as they stand.
+    percettrone p_ext_1 = {0.0, 0.0, 0.0, LRE};
+    percettrone p_ext_2 = {0.0, 0.0, 0.0, LRE};
+    percettrone pout = {0.0, 0.0, 0.0, LRE};
+    p_ext_1.w1 = 1.423181;
+    p_ext_1.w2 = -1.798159;
+    p_ext_1.bias = -1.757881;
+
+    p_ext_2.w1 = -0.828619;
+    p_ext_2.w2 = 0.410466;
+    p_ext_2.bias = -0.087439;
+
+    pout.w1 = 0.145840;
+    pout.w2 = 0.194722;
+    pout.bias = -0.114644;
+
+    classifica_punti(MAX_TRY, randomico, soglia_funzione_attivazione, [&](double x1, double x2) {
+        double y1 = funzione_sigmoide(x1, x2, p_ext_1);
+        double y2 = funzione_sigmoide(x1, x2, p_ext_2);
+        return funzione_sigmoide(y1, y2, pout);
+    });
+    sleep_ms(10);
+    attendi_tasto();
+}

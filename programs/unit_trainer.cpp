@@ -1,0 +1,63 @@
+// unit_trainer: one unit learns its gate; the window replays its decision line epoch by epoch.
+#include <allegro.h>
+
+#include <cstdio>
+
+#include "core/allenamento.h"
+#include "core/percettrone.h"
+#include "core/porte.h"
+#include "report/stampe.h"
+#include "view/programma.h"
+#include "view/vista.h"
+
+// Test builds choose another gate or epoch limit; the shipped program trains AND.
+#ifndef PERCETTRONI_TIPO
+#define PERCETTRONI_TIPO 0
+#endif
+#ifndef PERCETTRONI_MAX_EPOCHE
+#define PERCETTRONI_MAX_EPOCHE 10000
+#endif
+
+const int tipo = PERCETTRONI_TIPO;
+const int MAX_EPOCHE = PERCETTRONI_MAX_EPOCHE;
+static_assert(porta_valida(tipo), "tipo must be a gate code from 0 to 5");
+
+int main() {
+    const double soglia = 0.5;
+    const int pausa_ms = 100;
+
+    avvia_programma(tipo, 0);
+    int target[NUM_CAMPIONI];
+    for (int i = 0; i < NUM_CAMPIONI; i++) {
+        target[i] = uscita_porta(tipo, i);
+    }
+    percettrone unita = crea_percettrone();
+    int rosso = makecol(255, 0, 0);
+    storia linee = nuova_storia();
+
+    auto campione = [&](int i, int j) {
+        double x1 = x[i][0];
+        double x2 = x[i][1];
+        double y = funzione_sigmoide(x1, x2, unita);
+        double errore = -(static_cast<double>(target[i]) - y);
+        int predetto = previsione(y, soglia);
+        stampa_layer_out(predetto, x1, x2, errore, unita);
+        bool giusto = predetto == target[i];
+        if (!giusto) {
+            // The derivative of half the squared error with respect to the weighted sum.
+            double g = (errore * y) * (1 - y);
+            correggi_pesi(&unita, x1 * g, x2 * g, g);
+        }
+        linee[static_cast<std::size_t>(j)] = retta_di(unita);
+        return giusto;
+    };
+
+    int epoche = allena(MAX_EPOCHE, campione, {&linee});
+    if (epoche == 0) {
+        return 0;
+    }
+    stampa_risultati_unit_trainer(unita);
+    riproduci(tipo, 0, epoche, {{&linee, rosso}}, pausa_ms);
+    attendi_tasto();
+    return 0;
+}

@@ -1,0 +1,16 @@
+// The trainers' console text: per-sample trace blocks and the final weight reports.
+#pragma once
+
+#include "core/percettrone.h"
+
+// The uno block of an input-side unit: its output y, the sample's int inputs and the error.
+void stampa_layer_uno(double y, int x1, int x2, double errore, percettrone p);
+
+// The out block of an output unit, five tab stops to the right: its prediction and double inputs.
+void stampa_layer_out(int previsione, double x1, double x2, double errore, percettrone p);
+
+// The single-unit report: the three weights on one line.
+void stampa_risultati_unit_trainer(percettrone p);
+
+// The network report: nine assignment lines that can be pasted into a classifier.
+void stampa_risultati_net_trainer(percettrone p_ext_1, percettrone p_ext_2, percettrone pout);

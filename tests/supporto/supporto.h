@@ -1,0 +1,105 @@
+// Test support: a private X server, screenshots of it, key presses, and child processes.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace supporto {
+
+// A private Xvfb (1024x768, 24 bits, -noreset) for the life of the object; sets DISPLAY.
+class Xvfb {
+  public:
+    Xvfb();
+    ~Xvfb();
+    Xvfb(const Xvfb&) = delete;
+    Xvfb& operator=(const Xvfb&) = delete;
+    const std::string& display() const { return display_; }
+
+  private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// An RGB colour as 0xRRGGBB.
+using rgb = std::uint32_t;
+inline constexpr rgb ROSSO = 0xFF0000, VERDE = 0x00FF00, BLU = 0x0000FF, NERO = 0x000000,
+                      BIANCO = 0xFFFFFF;
+
+// The top-left 800x600 of the root window, read back from the X server.
+struct Immagine {
+    int larghezza = 0;
+    int altezza = 0;
+    std::vector<rgb> pixel;
+    rgb at(int colonna, int riga) const { return pixel[static_cast<size_t>(riga * larghezza + colonna)]; }
+    // Number of pixels of the given colour.
+    long conta(rgb colore) const;
+
+    // True when nothing could be read.
+    bool vuota() const { return pixel.empty(); }
+};
+
+// Reads the screen now (empty when no server answers).
+Immagine cattura(int larghezza = 800, int altezza = 600);
+
+// Reads the screen until `pronta` accepts it or `secondi` pass; returns the last reading.
+Immagine attendi_immagine(const std::function<bool(const Immagine&)>& pronta, double secondi = 10.0);
+
+// Writes the image as a binary PPM (for looking at a failure).
+void salva_ppm(const Immagine& im, const std::string& percorso);
+
+// Presses one key (space by default) with the pointer over the window, through XTEST.
+void premi_tasto(const std::string& tasto = "space");
+
+// A child process with stdout and stderr sent to files (or stdout to a pipe left unread).
+class Processo {
+  public:
+    // `ambiente` adds NAME=VALUE entries to the environment; DISPLAY is inherited.
+    Processo(const std::string& eseguibile, const std::vector<std::string>& ambiente = {},
+             bool stdout_in_pipe = false);
+    ~Processo();
+    Processo(const Processo&) = delete;
+    Processo& operator=(const Processo&) = delete;
+
+    // Waits up to `secondi`; true when it ended, with its wait status in stato().
+    bool attendi(double secondi);
+    // True while it runs.
+    bool vivo();
+    int stato() const { return stato_; }
+    // Reads what it wrote so far (files only; with a pipe, drains the pipe into the file first).
+    std::string uscita();
+    std::string errori() const;
+    // Waits until its stdout holds `testo` (or `secondi` pass); true when found.
+    bool attendi_testo(const std::string& testo, double secondi = 20.0);
+    // Reads and keeps everything from the pipe until it closes.
+    void svuota_pipe();
+    void uccidi();
+    pid_t pid() const { return pid_; }
+
+  private:
+    pid_t pid_ = -1;
+    int stato_ = -1;
+    bool finito_ = false;
+    int pipe_ = -1;
+    std::string file_out_;
+    std::string file_err_;
+    std::string dalla_pipe_;
+};
+
+// Whole file as a string.
+std::string leggi_file(const std::string& percorso);
+
+// Lines of a text, without their newlines.
+std::vector<std::string> righe(const std::string& testo);
+
+// Paths of the built programs and the test-only variants.
+std::string programma(const std::string& nome);
+std::string variante(const std::string& nome);
+// The environment entries that fix the value time() returns in a child, so rand() is seeded
+// with `seme`.
+std::vector<std::string> con_seme(unsigned seme);
+
+}  // namespace supporto

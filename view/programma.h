@@ -1,0 +1,26 @@
+// What the four programs share around their own work: start-up, the point loop, the replay.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+
+#include "core/allenamento.h"
+
+// Seeds rand() with the current time, opens the window and draws the gate's first scene.
+void avvia_programma(int tipo, int legenda);
+
+// Classifies `punti` random points drawn from `sorgente` (first x, then y): one console line
+// each, then a green disc for prediction 1 (uscita >= soglia) or a red one for 0.
+void classifica_punti(int punti, double (*sorgente)(), double soglia,
+                      const std::function<double(double x1, double x2)>& uscita);
+
+// A line history and the colour in which the replay draws it.
+struct storia_colorata {
+    const storia* linee;
+    int colore;
+};
+
+// One frame per epoch: a fresh scene, slot k of every history in its colour, the label k + 1,
+// then the pause. The last frame stays on screen.
+void riproduci(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
+               int pausa_ms);

@@ -1,0 +1,141 @@
+#include "view/vista.h"
+
+#include <allegro.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "core/porte.h"
+
+namespace {
+
+int colore_rosso() { return makecol(255, 0, 0); }
+int colore_verde() { return makecol(0, 255, 0); }
+int colore_blu() { return makecol(0, 0, 255); }
+int colore_nero() { return makecol(0, 0, 0); }
+int colore_bianco() { return makecol(255, 255, 255); }
+
+int centro_colonna() { return SCREEN_W / 2; }
+int centro_riga() { return SCREEN_H / 2; }
+
+// Text with a transparent background, so the scene shows between the glyphs.
+void scrivi(const char* testo, int colonna, int riga, int colore) {
+    textout_ex(screen, font, testo, colonna, riga, colore, -1);
+}
+
+// Allegro would crash at its next call after a failed start: stop here with the reason instead.
+void esci_se_fallito(int esito, const char* cosa) {
+    if (esito == 0) {
+        return;
+    }
+    // Without a display Allegro leaves its error text empty: name the likely cause then.
+    const char* causa = allegro_error[0] != '\0' ? allegro_error : "nessun display X raggiungibile (DISPLAY)";
+    std::fprintf(stderr, "Impossibile avviare %s: %s\n", cosa, causa);
+    std::exit(1);
+}
+
+// The row of a line's end: the centre row less the truncated scaled height, or false when
+// the height has no int value (infinite, NaN, too large) or the row itself would not fit in one.
+bool riga_estremo(double altezza, int* riga) {
+    double scalata = 100 * altezza;
+    // Any double strictly between INT_MIN - 1 and INT_MAX + 1 truncates to an int.
+    if (!(scalata > static_cast<double>(INT_MIN) - 1.0 && scalata < static_cast<double>(INT_MAX) + 1.0)) {
+        return false;
+    }
+    long long r = static_cast<long long>(centro_riga()) - static_cast<int>(scalata);
+    if (r < INT_MIN || r > INT_MAX) {
+        return false;
+    }
+    *riga = static_cast<int>(r);
+    return true;
+}
+
+}  // namespace
+
+void avvia_grafica() {
+    esci_se_fallito(allegro_init(), "la libreria grafica");
+    esci_se_fallito(install_keyboard(), "la tastiera");
+    esci_se_fallito(set_gfx_mode(GFX_AUTODETECT_WINDOWED, 800, 600, 0, 0), "la finestra 800x600");
+}
+
+void cls(int tipo, int legenda) {
+    clear_to_color(screen, colore_bianco());
+    disegna_assi();
+    disegna_punti(tipo);
+    disegna_legenda(legenda);
+}
+
+void disegna_assi() {
+    int nero = colore_nero();
+    line(screen, centro_colonna(), 0, centro_colonna(), SCREEN_H - 1, nero);
+    line(screen, 0, centro_riga(), SCREEN_W - 1, centro_riga(), nero);
+    scrivi("0", centro_colonna() - 10, centro_riga() + 5, nero);
+}
+
+void disegna_punti(int tipo) {
+    scrivi("Epoca:", SCREEN_W - 100, 20, colore_rosso());
+    if (!porta_valida(tipo)) {
+        return;
+    }
+    for (int i = 0; i < NUM_CAMPIONI; i++) {
+        pixel p = coordinate(x[i][0], x[i][1]);
+        int colore = uscita_porta(tipo, i) == 1 ? colore_verde() : colore_rosso();
+        circlefill(screen, p.colonna, p.riga, 3, colore);
+    }
+    scrivi(nome_porta(tipo), SCREEN_W - 50, 10, colore_nero());
+}
+
+void disegna_legenda(int legenda) {
+    if (legenda == 0) {
+        scrivi("Percettrone", 10, 10, colore_rosso());
+        return;
+    }
+    scrivi("Percettrone 1", 10, 10, colore_rosso());
+    scrivi("Percettrone 2", 10, 20, colore_verde());
+    scrivi("Percettrone out", 10, 30, colore_blu());
+}
+
+void stampa_epoca(int epoca) {
+    char testo[16];
+    std::snprintf(testo, sizeof testo, "%d", epoca);
+    scrivi(testo, SCREEN_W - 50, 20, colore_rosso());
+}
+
+void traccia_retta(double m, double q, int colore) {
+    double sinistra = m * (-3) + q;
+    double destra = m * 3 + q;
+    int riga_sinistra = 0;
+    int riga_destra = 0;
+    if (!riga_estremo(sinistra, &riga_sinistra) || !riga_estremo(destra, &riga_destra)) {
+        return;
+    }
+    line(screen, centro_colonna() - 300, riga_sinistra, centro_colonna() + 300, riga_destra, colore);
+}
+
+void traccia_inputs(punto p, int colore) {
+    pixel c = coordinate(p.x, p.y);
+    circlefill(screen, c.colonna, c.riga, 1, colore);
+}
+
+pixel coordinate(double x_piano, double y_piano) {
+    // The centre is added before truncating: x = -4.005 lands in column 0, not -1.
+    double colonna = 100 * x_piano + centro_colonna();
+    double riga = centro_riga() - 100 * y_piano;
+    return pixel{static_cast<int>(colonna), static_cast<int>(riga)};
+}
+
+void sleep_ms(int ms) {
+    timespec intervallo;
+    intervallo.tv_sec = ms / 1000;
+    intervallo.tv_nsec = (ms % 1000) * 1000000L;
+    nanosleep(&intervallo, nullptr);
+}
+
+void attendi_tasto() {
+    // A pipe or file holds the trace back until a flush: show it all before the wait.
+    std::fflush(stdout);
+    readkey();
+}
