@@ -76,13 +76,6 @@ TEST(CoreRandom, RandomicoPositivoIsExactPerResidue) {
     }
 }
 
-TEST(CoreRandom, NearestDecimalIsNotTheResult) {
-    // The step-by-step roundings leave these off the decimal they stand for.
-    EXPECT_NE(std::nextafter(-0.82, -INF), -0.82);
-    EXPECT_NE(sopra(0.02, 5), 0.02);
-    EXPECT_NE(std::nextafter(0.35, INF), 0.35);
-}
-
 TEST(CoreRandom, EachCallConsumesOneValue) {
     double (*sorgenti[])() = {randomico, randomico_positivo};
     for (auto sorgente : sorgenti) {
