@@ -1,0 +1,173 @@
+#include "modello.h"
+
+#include <allegro.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace modello {
+
+namespace {
+
+const int PUNTI = 10000;
+const int LARGHEZZA = 800;
+const int ALTEZZA = 600;
+
+// Allegro without a display: enough for memory bitmaps, its font and its primitives.
+void avvia_allegro() {
+    static bool avviata = false;
+    if (avviata) return;
+    if (install_allegro(SYSTEM_NONE, &errno, std::atexit) != 0) throw std::runtime_error("install_allegro");
+    avviata = true;
+}
+
+int colore(supporto::rgb c) { return makecol32(static_cast<int>(c >> 16), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF)); }
+
+supporto::rgb leggi(BITMAP* b, int colonna, int riga) {
+    int p = getpixel(b, colonna, riga);
+    return static_cast<supporto::rgb>((getr32(p) << 16) | (getg32(p) << 8) | getb32(p));
+}
+
+void scrivi(BITMAP* b, const char* testo, int colonna, int riga, supporto::rgb c) {
+    textout_ex(b, font, testo, colonna, riga, colore(c), -1);
+}
+
+// White ground, black axes and "0", the red "Epoca:" with no number, the gate's discs and
+// name, and the legend.
+void disegna_scena(BITMAP* b, const classificatore& c) {
+    using namespace supporto;
+    clear_to_color(b, colore(BIANCO));
+    line(b, 400, 0, 400, 599, colore(NERO));
+    line(b, 0, 300, 799, 300, colore(NERO));
+    scrivi(b, "0", 390, 305, NERO);
+    scrivi(b, "Epoca:", 700, 20, ROSSO);
+    const int centri[4][2] = {{400, 300}, {400, 200}, {500, 300}, {500, 200}};
+    for (int i = 0; i < 4; i++) {
+        circlefill(b, centri[i][0], centri[i][1], 3, colore(c.tabella[i] == 1 ? VERDE : ROSSO));
+    }
+    scrivi(b, c.porta.c_str(), 750, 10, NERO);
+    if (c.legenda == 0) {
+        scrivi(b, "Percettrone", 10, 10, ROSSO);
+    } else {
+        scrivi(b, "Percettrone 1", 10, 10, ROSSO);
+        scrivi(b, "Percettrone 2", 10, 20, VERDE);
+        scrivi(b, "Percettrone out", 10, 30, BLU);
+    }
+}
+
+}  // namespace
+
+double sigmoide(double x1, double x2, pesi p) {
+    double prodotto1 = p.w1 * x1;
+    double prodotto2 = p.w2 * x2;
+    double s = prodotto1 + prodotto2;
+    double z = p.bias + s;
+    double e = std::exp(-z);
+    return 1.0 / (e + 1.0);
+}
+
+int previsione(double uscita) { return uscita >= 0.5 ? 1 : 0; }
+
+double ingresso_positivo(int r) { return static_cast<double>(r) * 0.01; }
+
+double ingresso_simmetrico(int r) {
+    double a = static_cast<double>(r) * 0.01;
+    double b = a + a;
+    return b - 1.0;
+}
+
+const classificatore& unit_classifier() {
+    static const classificatore c = {"unit_classifier", false, {{0.042967, 0.029020, -0.019373}}, "OR", {0, 1, 1, 1}, 0};
+    return c;
+}
+
+const classificatore& net_classifier() {
+    static const classificatore c = {"net_classifier",
+                                     true,
+                                     {{1.423181, -1.798159, -1.757881},
+                                      {-0.828619, 0.410466, -0.087439},
+                                      {0.145840, 0.194722, -0.114644}},
+                                     "AND",
+                                     {0, 0, 0, 1},
+                                     1};
+    return c;
+}
+
+double uscita(const classificatore& c, double x1, double x2) {
+    if (c.unita.size() == 1) return sigmoide(x1, x2, c.unita[0]);
+    double y1 = sigmoide(x1, x2, c.unita[0]);
+    double y2 = sigmoide(x1, x2, c.unita[1]);
+    return sigmoide(y1, y2, c.unita[2]);
+}
+
+double ingresso(const classificatore& c, int r) { return c.simmetrico ? ingresso_simmetrico(r) : ingresso_positivo(r); }
+
+std::vector<punto_classificato> punti(const classificatore& c, unsigned seme) {
+    std::srand(seme);
+    std::vector<punto_classificato> v;
+    v.reserve(PUNTI);
+    for (int i = 0; i < PUNTI; i++) {
+        int r1 = std::rand() % 101;
+        int r2 = std::rand() % 101;
+        double x1 = ingresso(c, r1);
+        double x2 = ingresso(c, r2);
+        v.push_back({r1, r2, x1, x2, previsione(uscita(c, x1, x2))});
+    }
+    return v;
+}
+
+std::string riga(const punto_classificato& p) {
+    char testo[128];
+    std::snprintf(testo, sizeof testo, "Inputs: %f:%f -> previsione: %d\n", p.x1, p.x2, p.previsione);
+    return testo;
+}
+
+int colonna_di(double x) {
+    double colonna = 100 * x + 400;
+    return static_cast<int>(colonna);
+}
+
+int riga_di(double y) {
+    double riga = 300 - 100 * y;
+    return static_cast<int>(riga);
+}
+
+supporto::Immagine fotogramma(const classificatore& c, const std::vector<punto_classificato>& punti) {
+    avvia_allegro();
+    BITMAP* b = create_bitmap_ex(32, LARGHEZZA, ALTEZZA);
+    if (b == nullptr) throw std::runtime_error("create_bitmap_ex");
+    disegna_scena(b, c);
+    for (const punto_classificato& p : punti) {
+        circlefill(b, colonna_di(p.x1), riga_di(p.x2), 1,
+                   colore(p.previsione == 1 ? supporto::VERDE : supporto::ROSSO));
+    }
+    supporto::Immagine im;
+    im.larghezza = LARGHEZZA;
+    im.altezza = ALTEZZA;
+    im.pixel.resize(static_cast<size_t>(LARGHEZZA * ALTEZZA));
+    for (int r = 0; r < ALTEZZA; r++)
+        for (int k = 0; k < LARGHEZZA; k++) im.pixel[static_cast<size_t>(r * LARGHEZZA + k)] = leggi(b, k, r);
+    destroy_bitmap(b);
+    return im;
+}
+
+std::vector<std::pair<int, int>> impronta(int raggio) {
+    avvia_allegro();
+    int lato = 2 * raggio + 5;
+    int centro = lato / 2;
+    BITMAP* b = create_bitmap_ex(32, lato, lato);
+    if (b == nullptr) throw std::runtime_error("create_bitmap_ex");
+    clear_to_color(b, 0);
+    circlefill(b, centro, centro, raggio, colore(supporto::BIANCO));
+    std::vector<std::pair<int, int>> v;
+    for (int r = 0; r < lato; r++)
+        for (int k = 0; k < lato; k++)
+            if (getpixel(b, k, r) != 0) v.push_back({k - centro, r - centro});
+    destroy_bitmap(b);
+    return v;
+}
+
+}  // namespace modello

@@ -1,0 +1,76 @@
+// An independent model of the two classifiers: the points a seed gives, their console lines,
+// and the window they must leave behind. Nothing here calls the project's library.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "supporto.h"
+
+namespace modello {
+
+// The three weights of one sigmoid unit.
+struct pesi {
+    double w1;
+    double w2;
+    double bias;
+};
+
+// 1 / (exp(-(bias + (w1*x1 + w2*x2))) + 1), each step rounded on its own.
+double sigmoide(double x1, double x2, pesi p);
+
+// Prediction 1 for an output of 0.5 or more (so a NaN gives 0).
+int previsione(double uscita);
+
+// The input a residue of rand() % 101 gives: r * 0.01, or (r * 0.01 + r * 0.01) - 1.0.
+double ingresso_positivo(int r);
+double ingresso_simmetrico(int r);
+
+// One classified point: its two residues, its inputs and the prediction.
+struct punto_classificato {
+    int r1;
+    int r2;
+    double x1;
+    double x2;
+    int previsione;
+};
+
+// What one of the two programs computes, seen from outside.
+struct classificatore {
+    std::string nome;
+    bool simmetrico;  // inputs over [-1, 1] instead of [0, 1]
+    std::vector<pesi> unita;  // one unit, or p_ext_1, p_ext_2, pout
+    // The scene: gate name, the four truth-table discs (1 = green) and the legend flag.
+    std::string porta;
+    int tabella[4];
+    int legenda;
+};
+
+const classificatore& unit_classifier();
+const classificatore& net_classifier();
+
+// The classifier's output for the inputs (x1, x2).
+double uscita(const classificatore& c, double x1, double x2);
+
+// The input of a residue for this classifier.
+double ingresso(const classificatore& c, int r);
+
+// The 10000 points that srand(seme) gives, in the order they are drawn.
+std::vector<punto_classificato> punti(const classificatore& c, unsigned seme);
+
+// The console line of one point.
+std::string riga(const punto_classificato& p);
+
+// The pixel of a plane point in the 800x600 window: truncated 100*x + 400 and 300 - 100*y.
+int colonna_di(double x);
+int riga_di(double y);
+
+// The whole 800x600 window after the run: the gate's scene, then every point's disc of
+// radius 1 in its order. Drawn with Allegro's own primitives on a memory bitmap.
+supporto::Immagine fotogramma(const classificatore& c, const std::vector<punto_classificato>& punti);
+
+// The pixels that a filled circle of the radius covers, as offsets from its centre (Allegro's
+// own circlefill on a memory bitmap).
+std::vector<std::pair<int, int>> impronta(int raggio);
+
+}  // namespace modello
