@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -102,6 +103,7 @@ std::string prima_differenza(const std::string& avuto, const std::string& atteso
            std::to_string(atteso.size()) + ")";
 }
 
+// Pixels in which two screens differ (-1 when one of them could not be read).
 long pixel_diversi(const Immagine& a, const Immagine& b) {
     if (a.pixel.size() != b.pixel.size()) return -1;
     long n = 0;
@@ -111,6 +113,7 @@ long pixel_diversi(const Immagine& a, const Immagine& b) {
 
 // A few of the differing pixels, for the failure message.
 std::string elenco_diversi(const Immagine& avuto, const Immagine& atteso) {
+    if (avuto.pixel.size() != atteso.pixel.size()) return " no screen read back";
     std::string s;
     int mostrati = 0;
     for (int r = 0; r < atteso.altezza && mostrati < 8; r++)
@@ -161,7 +164,7 @@ void verifica_esecuzione(const classificatore& c, const std::vector<punto_noto>&
         salva_ppm(finestra_attesa, ::testing::TempDir() + c.nome + "-atteso.ppm");
     }
 
-    // Every listed point the run brought up: its line carries the stated prediction, and the
+    // Every listed point the run brought up: its line carries the known prediction, and the
     // pixel at its centre shows the last disc drawn over it.
     for (const punto_noto& n : noti) {
         if (!presente(punti, n.r1, n.r2)) continue;
@@ -198,8 +201,8 @@ bool ancora_in_corso(pid_t pid) {
 
 }  // namespace
 
-// The independent model agrees with every point whose prediction is stated.
-TEST(Modello, StatedPredictions) {
+// The independent model gives the known colours at the edges, the corners and the truth table.
+TEST(Modello, KnownPoints) {
     for (const punto_noto& n : punti_unit) {
         const classificatore& c = modello::unit_classifier();
         EXPECT_EQ(modello::previsione(modello::uscita(c, modello::ingresso(c, n.r1), modello::ingresso(c, n.r2))),

@@ -83,9 +83,9 @@ TEST(Consegna, NetTrainerReportCompilesBackToTheStartingWeights) {
     std::vector<std::string> linee = assegnamenti(uscita);
     ASSERT_EQ(linee.size(), 9u) << uscita;
 
-    char modello_dir[] = "/tmp/percettroni-consegna-XXXXXX";
-    ASSERT_NE(mkdtemp(modello_dir), nullptr);
-    std::string dir = modello_dir;
+    char cartella[] = "/tmp/percettroni-consegna-XXXXXX";
+    ASSERT_NE(mkdtemp(cartella), nullptr);
+    std::string dir = cartella;
     std::ofstream(dir + "/pesi.cpp") << sorgente_con(linee);
     int stato = -1;
     std::string diagnosi = esegui(std::string(PERCETTRONI_CXX) + " -std=c++20 -Wall -Wextra -Werror -I" +
