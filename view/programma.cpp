@@ -1,15 +1,34 @@
 #include "view/programma.h"
 
 #include <allegro.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 #include "view/vista.h"
 
+// The X connection takes the lowest free descriptor: with 0, 1 or 2 closed it would become the
+// program's stdin, stdout or stderr, and the trace would be written into the X socket. Each closed
+// one is taken by /dev/null first; in order, so open() hands back exactly the missing number.
+static void occupa_descrittori_standard() {
+    for (int fd = 0; fd <= 2; fd++) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
+            continue;
+        }
+        int nulla = open("/dev/null", O_RDWR);
+        if (nulla >= 0 && nulla != fd) {
+            close(nulla);
+        }
+    }
+}
+
 void avvia_programma(int tipo, int legenda) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+    occupa_descrittori_standard();
     avvia_grafica();
     cls(tipo, legenda);
 }
