@@ -22,3 +22,4 @@ run_build() {
 
 run_build build
 run_build build-asan -DPERCETTRONI_SANITIZE=ON
+scripts/valgrind.sh
