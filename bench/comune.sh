@@ -1,0 +1,97 @@
+# What the benchmark scripts share: the build, the measuring tools, medians and the report file.
+# shellcheck shell=bash
+RADICE=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD=$RADICE/build-bench
+STRUMENTI=$BUILD/strumenti
+RAPPORTO=$RADICE/docs/BENCHMARKS.md
+GIRI=${GIRI:-11}
+
+source "$RADICE/scripts/pacchetti.sh"
+source "$RADICE/scripts/xvfb.sh"
+"$RADICE/scripts/dipendenze.sh" "${PACCHETTI_BUILD[@]}" "${PACCHETTI_TEST[@]}"
+
+# Builds the named project targets (tests on, for the test-only variants and the clock shim)
+# and the bench's own tools with the project's flags.
+costruisci() {
+  cmake -S "$RADICE" -B "$BUILD" -DPERCETTRONI_TESTS=ON >/dev/null
+  cmake --build "$BUILD" --parallel 4 --target "$@" >/dev/null
+  mkdir -p "$STRUMENTI"
+  local opzioni=(-std=c++20 -O2 -Wall -Wextra -Werror -ffp-contract=off)
+  local allegro
+  allegro=$(pkg-config --cflags --libs allegro)
+  g++ "${opzioni[@]}" -o "$STRUMENTI/misura" "$RADICE/bench/misura.cpp"
+  g++ "${opzioni[@]}" -o "$STRUMENTI/formato" "$RADICE/bench/formato.cpp"
+  g++ "${opzioni[@]}" -o "$STRUMENTI/vuoto" "$RADICE/bench/vuoto.cpp"
+  local ferma
+  for ferma in ferma_attesa ferma_pausa; do
+    g++ "${opzioni[@]}" -shared -fPIC -o "$STRUMENTI/lib$ferma.so" "$RADICE/bench/$ferma.cpp" -ldl
+  done
+  local programma
+  for programma in pavimento dischi riproduzione; do
+    # shellcheck disable=SC2086
+    g++ "${opzioni[@]}" -o "$STRUMENTI/$programma" "$RADICE/bench/$programma.cpp" $allegro
+  done
+}
+
+# misura NAME [misura options] -- COMMAND...: one run, its "wall cpu maxrss" appended to
+# $DATI/NAME.
+misura() {
+  local nome=$1
+  shift
+  "$STRUMENTI/misura" "$@" >>"$DATI/$nome"
+}
+
+# colonna NAME N: field N (1 wall, 2 cpu, 3 maxrss) of every run of NAME, one a line.
+colonna() { awk -v n="$2" '{ print $n }' "$DATI/$1"; }
+
+# mediana: the median of the numbers on standard input.
+mediana() {
+  sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# med NAME N: the median of field N of NAME.
+med() { colonna "$1" "$2" | mediana; }
+
+# ms SECONDS: the value in milliseconds with one decimal.
+ms() { awk -v s="$1" 'BEGIN { printf "%.1f", s * 1000 }'; }
+
+# mb KIB: the value in MiB with one decimal.
+mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+
+# per_giro EXPR NAME...: EXPR evaluated by awk on each round, with a, b, c, d, e the wall times
+# of the named series in that round, a1... their CPU times and a2... their peak memory (KiB);
+# prints one value a line.
+per_giro() {
+  local espressione=$1
+  shift
+  local file=()
+  local nome
+  for nome in "$@"; do file+=("$DATI/$nome"); done
+  paste -d' ' "${file[@]}" | awk -v n=$# "{
+    a = \$1; a1 = \$2; a2 = \$3; b = \$4; b1 = \$5; b2 = \$6; c = \$7; c1 = \$8; c2 = \$9
+    d = \$10; d1 = \$11; d2 = \$12; e = \$13; e1 = \$14; e2 = \$15
+    print $espressione }"
+}
+
+# sostituisci_sezione NAME FILE: puts standard input between the markers
+# <!-- NAME --> and <!-- /NAME --> of FILE, appending them when missing.
+sostituisci_sezione() {
+  local nome=$1 file=$2 nuovo
+  nuovo=$(mktemp)
+  cat >"$nuovo"
+  [ -f "$file" ] || printf '' >"$file"
+  if ! grep -q "^<!-- $nome -->\$" "$file"; then
+    printf '\n<!-- %s -->\n<!-- /%s -->\n' "$nome" "$nome" >>"$file"
+  fi
+  awk -v inizio="<!-- $nome -->" -v fine="<!-- /$nome -->" -v nuovo="$nuovo" '
+    $0 == inizio { print; while ((getline riga < nuovo) > 0) print riga; salta = 1; next }
+    $0 == fine { salta = 0 }
+    !salta { print }' "$file" >"$file.tmp"
+  mv "$file.tmp" "$file"
+  rm -f "$nuovo"
+}
+
+# macchina: one line naming the machine and the moment of the run.
+macchina() {
+  echo "Run on $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores ($(uname -m), $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)), $GIRI runs of each, interleaved; medians."
+}
