@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "supporto.h"
 
@@ -42,6 +44,20 @@ std::string esegui(const std::string& comando) {
     return uscita;
 }
 
+// The package names of a Depends field: "a (>= 1), b | c" gives a, b, c.
+std::vector<std::string> nomi_dipendenze(const std::string& campo) {
+    std::vector<std::string> nomi;
+    std::string voce;
+    std::istringstream s(campo);
+    while (s >> voce) {
+        if (voce.back() == ',') voce.pop_back();
+        // Version bounds, "(>= 2.34)", and the bar between alternatives are not names.
+        if (voce.front() == '(' || voce.back() == ')' || voce == "|") continue;
+        nomi.push_back(voce);
+    }
+    return nomi;
+}
+
 std::string tra_apici(const fs::path& p) { return "'" + p.string() + "'"; }
 
 // Builds the shipped programs from these sources (plain, without tests) and packages them.
@@ -65,8 +81,9 @@ TEST(Pacchetto, DebNeedsAllegroRuntimeAndItsProgramRuns) {
     ASSERT_FALSE(deb.empty()) << "cpack made no .deb";
 
     std::string dipendenze = esegui("dpkg-deb -f " + tra_apici(deb) + " Depends");
-    EXPECT_TRUE(std::regex_search(dipendenze, std::regex(R"((^|, )liballegro4\.4( |,|$))"))) << dipendenze;
-    EXPECT_EQ(dipendenze.find("-dev"), std::string::npos) << dipendenze;
+    std::vector<std::string> nomi = nomi_dipendenze(dipendenze);
+    EXPECT_NE(std::find(nomi.begin(), nomi.end(), "liballegro4.4"), nomi.end()) << dipendenze;
+    for (const std::string& nome : nomi) EXPECT_EQ(nome.find("-dev"), std::string::npos) << dipendenze;
 
     fs::path radice = tmp.percorso / "radice";
     esegui("dpkg -x " + tra_apici(deb) + " " + tra_apici(radice));
