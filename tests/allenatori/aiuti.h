@@ -1,0 +1,44 @@
+// Checks shared by the trainers' tests: whole-text comparison, exit status, pixels of texts and lines.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "simulatore.h"
+#include "supporto.h"
+
+// Equal texts, or the first line where they part, with both versions of it.
+::testing::AssertionResult stesso_testo(const std::string& atteso, const std::string& ottenuto);
+
+// Waits until the child's stdout holds `marca` and ends a line after it: a trainer writes its
+// report in the flush before the key wait, so its whole trace is there too.
+bool attendi_rapporto(supporto::Processo& p, const std::string& marca, double secondi);
+
+// The markers of the two weight reports.
+inline const std::string RAPPORTO_UNITA = "\nPercettrone:\n\t W1: ";
+inline const std::string RAPPORTO_RETE = "\npout.bias = ";
+
+// The child ended by itself with exit status 0.
+::testing::AssertionResult uscito_con_zero(int stato);
+
+// The text drawn in the built-in font with its top-left corner at (colonna, riga): the glyph
+// pixels in `colore` and, over a box `larghezza` wide (at least the text's), white elsewhere.
+bool mostra_testo(const supporto::Immagine& im, const std::string& testo, int colonna, int riga,
+                  supporto::rgb colore, int larghezza = 0);
+
+// The epoch number the window shows beside "Epoca:", from 1 to `massimo`; 0 when none matches.
+int numero_epoca(const supporto::Immagine& im, int massimo);
+
+// The two ends of a decision line in the 800x600 window: columns 100 and 700.
+struct segmento {
+    int c0, r0, c1, r1;
+};
+segmento estremi(simulatore::linea l);
+
+// Share of the segment's visible points (away from the four truth-table discs and the labels
+// in the top rows) that have a pixel of `colore` within one pixel; -1 when none is visible.
+double quota_sul_segmento(const supporto::Immagine& im, segmento s, supporto::rgb colore);
+
+// The same share for the points shifted `scarto` pixels across the segment.
+double quota_accanto(const supporto::Immagine& im, segmento s, supporto::rgb colore, int scarto);

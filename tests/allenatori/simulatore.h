@@ -1,0 +1,70 @@
+// A second, independent model of the two trainers: the text each one writes for a seed and
+// the decision lines its replay draws, worked out step by step from their rules.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace simulatore {
+
+// One sigmoid unit: w1, w2, bias and its learning rate.
+struct unita {
+    double w1;
+    double w2;
+    double bias;
+    double lr;
+};
+
+// A decision line x2 = m * x1 + q.
+struct linea {
+    double m;
+    double q;
+};
+
+// The target of sample i (inputs (0,0), (0,1), (1,0), (1,1)) for the gate code.
+int bersaglio(int porta, int i);
+
+// The gate's name as the window shows it.
+const char* nome_porta(int porta);
+
+// The output of a unit for two inputs.
+double sigmoide(double x1, double x2, const unita& u);
+
+// The decision line of a unit.
+linea linea_di(const unita& u);
+
+// The text of one trace block of an input-side unit and of an output unit.
+std::string blocco_uno(double y, int x1, int x2, double errore, const unita& u);
+std::string blocco_out(int previsione, double x1, double x2, double errore, const unita& u);
+
+// The single-unit and the network weight reports.
+std::string rapporto_unita(const unita& u);
+std::string rapporto_rete(const unita& a, const unita& b, const unita& c);
+
+// What the unit trainer writes and keeps for one seed.
+struct corsa_unita {
+    unita iniziale;
+    unita finale;
+    bool convergente = false;
+    int epoche = 0;             // epochs run when converged
+    std::string testo;          // the whole standard output
+    std::vector<linea> storia;  // slot k: the line at the end of epoch k
+};
+corsa_unita simula_unit_trainer(int porta, unsigned seme, int max_epoche = 10000);
+
+// The network trainer's fixed starting weights, in the order p_ext_1, p_ext_2, pout.
+std::array<unita, 3> pesi_iniziali_rete();
+
+// What the network trainer writes and keeps (its run does not depend on the seed).
+struct corsa_rete {
+    std::array<unita, 3> finali;
+    bool convergente = false;
+    int epoche = 0;
+    int correzioni_epoca_0 = 0;
+    std::string testo;
+    std::vector<std::array<linea, 3>> storia;
+};
+corsa_rete simula_net_trainer(int porta, int max_epoche = 10000);
+
+}  // namespace simulatore
