@@ -1,0 +1,303 @@
+// The programs when their standard output is closed, full or cut off, and when the X server
+// goes away under them.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "supporto.h"
+
+using namespace supporto;
+
+namespace {
+
+void dormi(double secondi) { std::this_thread::sleep_for(std::chrono::duration<double>(secondi)); }
+
+double adesso() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool esiste(const std::string& percorso) {
+    struct stat st;
+    return stat(percorso.c_str(), &st) == 0;
+}
+
+std::string nome_temporaneo(const char* suffisso) {
+    char modello[] = "/tmp/percettroni-robustezza-XXXXXX";
+    int fd = mkstemp(modello);
+    if (fd < 0) throw std::runtime_error("mkstemp");
+    close(fd);
+    unlink(modello);
+    return std::string(modello) + suffisso;
+}
+
+// What the child's fd 1 is.
+enum class uscita { chiusa, piena, tubo };
+
+const char* nome_uscita(uscita u) {
+    switch (u) {
+        case uscita::chiusa: return "Closed";
+        case uscita::piena: return "DevFull";
+        case uscita::tubo: return "Pipe";
+    }
+    return "?";
+}
+
+// A program started with its stdout as asked, stdin on /dev/null, stderr in a file, and the
+// key-wait marker preloaded.
+class figlio {
+  public:
+    figlio(const std::string& eseguibile, uscita u) {
+        errori_ = nome_temporaneo("-err");
+        attesa_ = nome_temporaneo("-attesa");
+        int tubo[2] = {-1, -1};
+        if (u == uscita::tubo && pipe(tubo) != 0) throw std::runtime_error("pipe");
+        std::string precarica = "LD_PRELOAD=" + std::string(PERCETTRONI_ATTESA_LIB);
+        std::string segnale = "PERCETTRONI_ATTESA=" + attesa_;
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        // The preloaded library comes before the sanitizer runtime in the load order.
+        std::string opzioni = "ASAN_OPTIONS=verify_asan_link_order=0:" + std::string(asan ? asan : "");
+        pid_ = fork();
+        if (pid_ == 0) {
+            int in = open("/dev/null", O_RDONLY);
+            int err = open(errori_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(in, 0);
+            dup2(err, 2);
+            if (u == uscita::chiusa) {
+                close(1);
+            } else if (u == uscita::piena) {
+                dup2(open("/dev/full", O_WRONLY), 1);
+            } else {
+                dup2(tubo[1], 1);
+                close(tubo[0]);
+                close(tubo[1]);
+            }
+            // As in a shell pipeline: a write to a pipe nobody reads ends the writer.
+            signal(SIGPIPE, SIG_DFL);
+            putenv(precarica.data());
+            putenv(segnale.data());
+            putenv(opzioni.data());
+            execl(eseguibile.c_str(), eseguibile.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        if (u == uscita::tubo) {
+            close(tubo[1]);
+            tubo_ = tubo[0];
+        }
+    }
+    ~figlio() {
+        if (!finito_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        chiudi_tubo();
+        unlink(errori_.c_str());
+        unlink(attesa_.c_str());
+    }
+    figlio(const figlio&) = delete;
+    figlio& operator=(const figlio&) = delete;
+
+    // True when it ended within `secondi`; its wait status is then in stato().
+    bool attendi(double secondi) {
+        double limite = adesso() + secondi;
+        while (!finito_) {
+            if (waitpid(pid_, &stato_, WNOHANG) == pid_) finito_ = true;
+            else if (adesso() >= limite) return false;
+            else dormi(0.01);
+        }
+        return true;
+    }
+    bool vivo() { return !attendi(0); }
+    // True once it is in its final key wait (false if it ends or `secondi` pass first).
+    bool attendi_attesa(double secondi) {
+        double limite = adesso() + secondi;
+        while (!esiste(attesa_)) {
+            if (!vivo() || adesso() >= limite) return false;
+            dormi(0.02);
+        }
+        return true;
+    }
+    // Reads from the pipe until `n` newlines have come.
+    std::string leggi_righe(int n) {
+        std::string letto;
+        char c;
+        while (n > 0 && read(tubo_, &c, 1) == 1) {
+            letto += c;
+            n -= c == '\n';
+        }
+        return letto;
+    }
+    // Reads the pipe until it closes or `secondi` pass; true when it closed.
+    bool svuota_tubo(double secondi) {
+        double limite = adesso() + secondi;
+        char buf[65536];
+        while (adesso() < limite) {
+            pollfd p = {tubo_, POLLIN, 0};
+            if (poll(&p, 1, 50) > 0 && read(tubo_, buf, sizeof buf) <= 0) return true;
+        }
+        return false;
+    }
+    void chiudi_tubo() {
+        if (tubo_ >= 0) close(tubo_);
+        tubo_ = -1;
+    }
+    int stato() const { return stato_; }
+    std::string errori() const { return leggi_file(errori_); }
+
+  private:
+    pid_t pid_ = -1;
+    int stato_ = -1;
+    bool finito_ = false;
+    int tubo_ = -1;
+    std::string errori_;
+    std::string attesa_;
+};
+
+std::string descrivi_stato(int stato) {
+    if (WIFEXITED(stato)) return "exit status " + std::to_string(WEXITSTATUS(stato));
+    if (WIFSIGNALED(stato)) return std::string("signal ") + strsignal(WTERMSIG(stato));
+    return "status " + std::to_string(stato);
+}
+
+// What each program's last picture shows.
+struct atteso {
+    const char* nome;
+    bool rete;                        // three-unit legend, with its blue line of text
+    bool classificatore;              // points instead of a replay with its epoch number
+    int colonna0, riga0, colonna1, riga1;  // classifier: the square its points fall in
+};
+
+const atteso programmi[] = {
+    {"unit_trainer", false, false, 0, 0, 0, 0},
+    {"net_trainer", true, false, 0, 0, 0, 0},
+    {"unit_classifier", false, true, 400, 200, 500, 300},  // [0, 1] x [0, 1]
+    {"net_classifier", true, true, 300, 200, 500, 400},    // [-1, 1] x [-1, 1]
+};
+
+// Names in the test log instead of raw bytes.
+void PrintTo(const atteso& a, std::ostream* os) { *os << a.nome; }
+void PrintTo(uscita u, std::ostream* os) { *os << nome_uscita(u); }
+
+long conta_in(const Immagine& im, int c0, int r0, int c1, int r1, rgb colore) {
+    long n = 0;
+    for (int r = r0; r <= r1; r++)
+        for (int c = c0; c <= c1; c++) n += im.at(c, r) == colore;
+    return n;
+}
+
+// The scene and the program's own marks, as far as they stand in fixed places.
+testing::AssertionResult quadro_finale(const Immagine& im, const atteso& a) {
+    if (im.vuota()) return testing::AssertionFailure() << "screen not read";
+    // Outside columns 100..700 (the lines' span) and the classifiers' squares.
+    if (im.at(50, 550) != BIANCO) return testing::AssertionFailure() << "no white background";
+    if (im.at(50, 300) != NERO || im.at(750, 300) != NERO)
+        return testing::AssertionFailure() << "no horizontal axis";
+    if (conta_in(im, 700, 20, 747, 27, ROSSO) == 0) return testing::AssertionFailure() << "no \"Epoca:\"";
+    long numero = conta_in(im, 750, 20, 799, 27, ROSSO);
+    if (a.classificatore && numero != 0) return testing::AssertionFailure() << "an epoch number";
+    if (!a.classificatore && numero == 0) return testing::AssertionFailure() << "no epoch number";
+    long blu = conta_in(im, 10, 30, 129, 37, BLU);
+    if (a.rete != (blu > 0)) return testing::AssertionFailure() << "wrong legend";
+    if (a.classificatore) {
+        long area = static_cast<long>(a.colonna1 - a.colonna0 + 1) * (a.riga1 - a.riga0 + 1);
+        long punti = conta_in(im, a.colonna0, a.riga0, a.colonna1, a.riga1, VERDE) +
+                     conta_in(im, a.colonna0, a.riga0, a.colonna1, a.riga1, ROSSO);
+        // Ten thousand discs leave little of their square bare.
+        if (punti * 2 < area) return testing::AssertionFailure() << "only " << punti << " point pixels";
+    }
+    return testing::AssertionSuccess();
+}
+
+class UscitaGuasta : public testing::TestWithParam<std::tuple<atteso, uscita>> {};
+
+}  // namespace
+
+// Nothing to write to, or no room: the trace is lost, the window and the key wait are not.
+TEST_P(UscitaGuasta, ProgramStillDrawsWaitsAndEndsOnKey) {
+    auto [a, u] = GetParam();
+    Xvfb x;
+    figlio f(programma(a.nome), u);
+    ASSERT_TRUE(f.attendi_attesa(120)) << "never reached its key wait; " << f.errori();
+    Immagine im = attendi_immagine([&](const Immagine& i) { return quadro_finale(i, a); });
+    EXPECT_TRUE(quadro_finale(im, a));
+    if (!quadro_finale(im, a)) salva_ppm(im, std::string("/tmp/robustezza-") + a.nome + ".ppm");
+    ASSERT_TRUE(f.vivo()) << "did not wait for the key";
+    premi_tasto();
+    ASSERT_TRUE(f.attendi(20)) << "did not end after the key";
+    EXPECT_EQ(descrivi_stato(f.stato()), "exit status 0") << f.errori();
+    EXPECT_EQ(f.errori(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programmi, UscitaGuasta,
+                         testing::Combine(testing::ValuesIn(programmi),
+                                          testing::Values(uscita::chiusa, uscita::piena)),
+                         [](const testing::TestParamInfo<UscitaGuasta::ParamType>& info) {
+                             return std::string(std::get<0>(info.param).nome) + "_" +
+                                    nome_uscita(std::get<1>(info.param));
+                         });
+
+// Like `| head -n 5`: a trainer that would go on for ten thousand epochs (one unit cannot learn
+// XOR) ends as soon as it writes to the closed pipe.
+TEST(TuboChiuso, TrainerEndsBySigpipe) {
+    Xvfb x;
+    figlio f(variante("unit_trainer_porta_2"), uscita::tubo);
+    std::string inizio = f.leggi_righe(5);
+    EXPECT_EQ(inizio.substr(0, 9), "\nEpoca 0\n");
+    f.chiudi_tubo();
+    ASSERT_TRUE(f.attendi(30)) << "still running with its pipe closed";
+    EXPECT_EQ(descrivi_stato(f.stato()), std::string("signal ") + strsignal(SIGPIPE)) << f.errori();
+}
+
+namespace {
+
+// Reports how a program ended once its X server was stopped; fails if it did not.
+void senza_server(figlio& f, const char* nome) {
+    bool finito = f.attendi(30);
+    std::string come = finito ? descrivi_stato(f.stato()) : "still running";
+    std::cout << nome << " without its X server: " << come << "\n" << f.errori();
+    testing::Test::RecordProperty("ending", come);
+    EXPECT_TRUE(finito) << nome << " hangs without its X server";
+}
+
+}  // namespace
+
+class ServerSparito : public testing::TestWithParam<atteso> {};
+
+// The display goes away while the program waits for its key.
+TEST_P(ServerSparito, DuringKeyWaitProgramEnds) {
+    const atteso& a = GetParam();
+    std::optional<Xvfb> server;
+    server.emplace();
+    figlio f(programma(a.nome), uscita::piena);
+    ASSERT_TRUE(f.attendi_attesa(120)) << f.errori();
+    server.reset();
+    senza_server(f, a.nome);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programmi, ServerSparito, testing::ValuesIn(programmi),
+                         [](const testing::TestParamInfo<atteso>& info) { return std::string(info.param.nome); });
+
+// The display goes away while the program is busy: a trainer held up by a reader that takes
+// its trace slowly. Once the reader takes the rest, the program ends.
+TEST(ServerSparitoAlLavoro, WhileTrainingProgramEnds) {
+    std::optional<Xvfb> server;
+    server.emplace();
+    figlio f(variante("unit_trainer_porta_2"), uscita::tubo);
+    f.leggi_righe(5);
+    server.reset();
+    EXPECT_TRUE(f.svuota_tubo(60)) << "its pipe never closed";
+    senza_server(f, "unit_trainer_porta_2");
+}
