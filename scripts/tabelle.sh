@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Generates docs/tabelle.md from real runs and copies it into README.md between its markers:
+#   (a) unit_trainer on each of the six gates over SEMI seeds (default 300): how many runs
+#       converge or exhaust their 10,000 epochs, and the median and largest epoch counts;
+#   (b) net_trainer on each gate: epochs to convergence or "exhausted", and its final weights
+#       as its report prints them (its starting weights are fixed, so one run per gate).
+# Each converged run is stopped at its first replay pause, after its report; the runs share one
+# Xvfb and go in parallel (no pixels are read).
+set -euo pipefail
+source "$(dirname "$0")/documenti.sh"
+SEMI=${SEMI:-300}
+PARALLELI=${PARALLELI:-8}
+nomi_porte=(AND OR XOR NAND NOR XNOR)
+varianti=()
+for porta in 0 1 2 3 4 5; do varianti+=("unit_trainer_porta_$porta" "net_trainer_porta_$porta"); done
+costruisci "${varianti[@]}"
+DATI=$(mktemp -d)
+trap 'rm -rf "$DATI"; kill "${XVFB_PID:-}" 2>/dev/null || true' EXIT
+avvia_xvfb
+
+# corsa PROGRAM SEED: the epochs that the run needed, "-" when it exhausted them, or "errore"
+# when it did not train at all (no first epoch in its trace).
+corsa() {
+  PERCETTRONI_TEMPO=$2 LD_PRELOAD="$SEME $FERMA" "$1" </dev/null | awk '
+    /^Epoca 0$/ { partita = 1 }
+    /^Epoche necessarie:/ { epoche = $3 }
+    END { print !partita ? "errore" : (epoche == "" ? "-" : epoche) }'
+}
+export -f corsa
+export SEME FERMA
+
+echo "unit_trainer: $SEMI seeds x 6 gates" >&2
+for porta in 0 1 2 3 4 5; do
+  seq 1 "$SEMI" | xargs -P "$PARALLELI" -I{} bash -c \
+    'echo "$(corsa "$0" {})"' "$BUILD/test-bin/unit_trainer_porta_$porta" >"$DATI/unit_$porta"
+done
+if grep -q errore "$DATI"/unit_*; then
+  echo "some unit_trainer runs did not start (no display?)" >&2
+  exit 1
+fi
+echo "net_trainer: 6 gates" >&2
+for porta in 0 1 2 3 4 5; do
+  PERCETTRONI_TEMPO=1 LD_PRELOAD="$SEME $FERMA" "$BUILD/test-bin/net_trainer_porta_$porta" </dev/null \
+    >"$DATI/net_traccia_$porta"
+  grep -q '^Epoca 0$' "$DATI/net_traccia_$porta" || { echo "net_trainer_porta_$porta did not start" >&2; exit 1; }
+  sed -n '/^Epoche necessarie:/,$p' "$DATI/net_traccia_$porta" >"$DATI/net_$porta"
+done
+
+# valore FILE NAME: the value that the report assigns to NAME (e.g. pout.w1), as printed.
+valore() { awk -v nome="$2" '$1 == nome { sub(";", "", $3); print $3 }' "$1"; }
+
+{
+  echo "### unit_trainer: one unit on each gate, $SEMI seeds"
+  echo
+  echo "Seeds 1 to $SEMI (the seed fixes the unit's random starting weights); an epoch count is the number that \"Epoche necessarie\" prints."
+  echo
+  echo "| Gate | Converged | Exhausted (10,000 epochs) | Median epochs | Max epochs |"
+  echo "|---|---|---|---|---|"
+  for porta in 0 1 2 3 4 5; do
+    file=$DATI/unit_$porta
+    convergenti=$(grep -vc -- '-' "$file" || true)
+    esauriti=$(grep -c -- '-' "$file" || true)
+    if [ "$convergenti" -gt 0 ]; then
+      mediana=$(grep -v -- '-' "$file" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
+      massimo=$(grep -v -- '-' "$file" | sort -n | tail -1)
+    else
+      mediana="-"
+      massimo="-"
+    fi
+    echo "| ${nomi_porte[$porta]} | $convergenti | $esauriti | $mediana | $massimo |"
+  done
+  echo
+  echo "### net_trainer: the network on each gate"
+  echo
+  echo "From its fixed starting weights, so every run of a gate is the same. Weights as the report prints them."
+  echo
+  echo "| Gate | Epochs | p_ext_1 w1, w2, bias | p_ext_2 w1, w2, bias | pout w1, w2, bias |"
+  echo "|---|---|---|---|---|"
+  for porta in 0 1 2 3 4 5; do
+    file=$DATI/net_$porta
+    epoche=$(awk '/^Epoche necessarie:/ { print $3 }' "$file")
+    if [ -z "$epoche" ]; then
+      echo "| ${nomi_porte[$porta]} | exhausted | | | |"
+      continue
+    fi
+    riga="| ${nomi_porte[$porta]} | $epoche"
+    for unita in p_ext_1 p_ext_2 pout; do
+      riga+=" | $(valore "$file" "$unita.w1"), $(valore "$file" "$unita.w2"), $(valore "$file" "$unita.bias")"
+    done
+    echo "$riga |"
+  done
+} >"$DOCS/tabelle.md"
+
+sostituisci_sezione tabelle "$RADICE/README.md" <"$DOCS/tabelle.md"
+cat "$DOCS/tabelle.md"
