@@ -1,6 +1,8 @@
 #include "view/vista.h"
 
+#include <X11/Xlib.h>
 #include <allegro.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cmath>
@@ -53,12 +55,27 @@ bool riga_estremo(double altezza, int* riga) {
     return true;
 }
 
+// Xlib's own handler calls exit() from whichever thread saw the loss, and Allegro's exit hook
+// then tears the library down under the main thread, which crashes. End here instead.
+int display_perso(Display*) {
+    // The main thread may be inside a write holding stdout: flush only if it is free.
+    if (ftrylockfile(stdout) == 0) {
+        std::fflush(stdout);
+        funlockfile(stdout);
+    }
+    const char messaggio[] = "Connessione al display X persa\n";
+    ssize_t scritti = write(2, messaggio, sizeof messaggio - 1);
+    (void)scritti;
+    _exit(1);
+}
+
 }  // namespace
 
 void avvia_grafica() {
     esci_se_fallito(allegro_init(), "la libreria grafica");
     esci_se_fallito(install_keyboard(), "la tastiera");
     esci_se_fallito(set_gfx_mode(GFX_AUTODETECT_WINDOWED, 800, 600, 0, 0), "la finestra 800x600");
+    XSetIOErrorHandler(display_perso);
 }
 
 void cls(int tipo, int legenda) {

@@ -263,13 +263,12 @@ TEST(TuboChiuso, TrainerEndsBySigpipe) {
 
 namespace {
 
-// Reports how a program ended once its X server was stopped; fails if it did not.
+// A program whose X server was stopped ends at once with status 1 and says why, not by a crash.
 void senza_server(figlio& f, const char* nome) {
     bool finito = f.attendi(30);
-    std::string come = finito ? descrivi_stato(f.stato()) : "still running";
-    std::cout << nome << " without its X server: " << come << "\n" << f.errori();
-    testing::Test::RecordProperty("ending", come);
-    EXPECT_TRUE(finito) << nome << " hangs without its X server";
+    ASSERT_TRUE(finito) << nome << " hangs without its X server";
+    EXPECT_EQ(descrivi_stato(f.stato()), "exit status 1") << nome << ": " << f.errori();
+    EXPECT_NE(f.errori().find("Connessione al display X persa\n"), std::string::npos) << f.errori();
 }
 
 }  // namespace
