@@ -1,6 +1,7 @@
 // The plane view drawn in a real window on a private X server, read back pixel by pixel.
 #include <allegro.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -40,14 +41,24 @@ class Finestra : public ::testing::Test {
     supporto::Xvfb xvfb;
 };
 
-// Ends the process with a message when the guarded code has not returned in time.
+// Stops the test's X server, found through the pid in its lock file.
+void ferma_server(const supporto::Xvfb& server) {
+    std::string lock = "/tmp/.X" + server.display().substr(1) + "-lock";
+    std::string pid = supporto::leggi_file(lock);
+    if (!pid.empty()) kill(static_cast<pid_t>(std::stol(pid)), SIGTERM);
+}
+
+// Ends the process with a message when the guarded code has not returned in time; the stuck
+// thread still holds the window, so the process cannot end in an orderly way and the X server,
+// which the fixture would stop, is stopped here.
 class Guardia {
   public:
-    Guardia(double secondi, std::string cosa) : cosa_(std::move(cosa)) {
-        filo_ = std::thread([this, secondi] {
+    Guardia(double secondi, std::string cosa, const supporto::Xvfb& server) : cosa_(std::move(cosa)) {
+        filo_ = std::thread([this, secondi, &server] {
             std::unique_lock<std::mutex> chiave(mutex_);
             if (!cv_.wait_for(chiave, std::chrono::duration<double>(secondi), [this] { return finito_; })) {
                 std::fprintf(stderr, "%s did not return: it hangs\n", cosa_.c_str());
+                ferma_server(server);
                 std::_Exit(1);
             }
         });
@@ -146,6 +157,8 @@ void verifica_segmento(const Immagine& im, estremo a, estremo b, rgb c) {
 
     int limite_lungo = per_colonne ? LARGHEZZA : ALTEZZA;
     int limite_corto = per_colonne ? ALTEZZA : LARGHEZZA;
+    long mancanti = 0;
+    int primo_mancante = -1;
     for (int lungo = std::max(0, static_cast<int>(std::ceil(minimo)));
          lungo <= std::min(limite_lungo - 1, static_cast<int>(std::floor(massimo))); lungo++) {
         double atteso = ideale(lungo);
@@ -155,8 +168,10 @@ void verifica_segmento(const Immagine& im, estremo a, estremo b, rgb c) {
             if (corto < 0 || corto >= limite_corto || std::fabs(corto - atteso) > 1.0) continue;
             trovato = trovato || (per_colonne ? im.at(lungo, corto) : im.at(corto, lungo)) == c;
         }
-        EXPECT_TRUE(trovato) << (per_colonne ? "column " : "row ") << lungo << " has no pixel of the line";
+        if (!trovato && mancanti++ == 0) primo_mancante = lungo;
     }
+    EXPECT_EQ(mancanti, 0) << (per_colonne ? "columns" : "rows") << " without a pixel of the line, the first "
+                           << primo_mancante;
 }
 
 // The ends of traccia_retta's line in the 800x600 window: the heights at x = -3 and 3,
@@ -256,12 +271,24 @@ TEST_F(Finestra, FlatLineTruncatesItsHeightBeforeTakingItFromTheCentre) {
     EXPECT_TRUE(corrisponde(im, a)) << differenze(im, a);
 }
 
+// True when a pixel of colour `c` lies at most one pixel away from (colonna, riga).
+bool colore_vicino(const Immagine& im, int colonna, int riga, rgb c) {
+    for (int r = riga - 1; r <= riga + 1; r++)
+        for (int k = colonna - 1; k <= colonna + 1; k++)
+            if (k >= 0 && k < LARGHEZZA && r >= 0 && r < ALTEZZA && im.at(k, r) == c) return true;
+    return false;
+}
+
 TEST_F(Finestra, SlopedLinesSpanColumns100To700) {
     struct caso {
         double m, q;
         estremo sinistro, destro;
+        // Where the line comes into the window: its left end, or near the clipped one.
+        int entrata_colonna, entrata_riga;
     };
-    const caso casi[] = {{1, 0, {100, 600}, {700, 0}}, {0.5, 0.25, {100, 425}, {700, 125}}, {-2, 0.5, {100, -350}, {700, 850}}};
+    const caso casi[] = {{1, 0, {100, 600}, {700, 0}, 101, 599},
+                         {0.5, 0.25, {100, 425}, {700, 125}, 100, 425},
+                         {-2, 0.5, {100, -350}, {700, 850}, 275, 0}};
     for (const caso& c : casi) {
         SCOPED_TRACE(retta_descritta(c.m, c.q));
         estremo s = estremo_retta(c.m, c.q, -3);
@@ -272,6 +299,7 @@ TEST_F(Finestra, SlopedLinesSpanColumns100To700) {
         ASSERT_EQ(d.riga, c.destro.riga);
         Immagine im = retta_su_bianco(c.m, c.q, VERDE);
         verifica_segmento(im, s, d, VERDE);
+        EXPECT_TRUE(colore_vicino(im, c.entrata_colonna, c.entrata_riga, VERDE));
         // The ends inside the window are drawn exactly.
         for (estremo e : {s, d}) {
             if (e.riga >= 0 && e.riga < ALTEZZA) {
@@ -314,7 +342,7 @@ TEST_F(Finestra, DISABLED_HugeRowsStillShowTheVisiblePart) {
         SCOPED_TRACE(retta_descritta(c.m, c.q));
         Immagine im;
         {
-            Guardia g(60, "traccia_retta");
+            Guardia g(60, "traccia_retta", xvfb);
             im = retta_su_bianco(c.m, c.q, BLU);
         }
         EXPECT_GT(im.conta(BLU), 0);
@@ -352,7 +380,7 @@ TEST_F(Finestra, KeyPressedEarlierEndsTheWaitAtOnce) {
     for (int i = 0; i < 500 && !keypressed(); i++) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(keypressed()) << "the key never reached the keyboard buffer";
     {
-        Guardia g(20, "attendi_tasto");
+        Guardia g(20, "attendi_tasto", xvfb);
         attendi_tasto();
     }
     EXPECT_FALSE(keypressed()) << "the key should have been taken from the buffer";
