@@ -5,6 +5,7 @@
 #   docs/unit_trainer.gif: a unit_trainer replay, assembled from frames captured while it runs,
 #   for the first seed whose run needs some 8 to 20 epochs.
 set -euo pipefail
+# shellcheck source=scripts/documenti.sh
 source "$(dirname "$0")/documenti.sh"
 costruisci unit_trainer net_trainer unit_classifier net_classifier
 DATI=$(mktemp -d)
@@ -14,7 +15,7 @@ mkdir -p "$DOCS"
 
 # cattura FILE: the 800x600 window at the top left of the screen as a PNG.
 cattura() {
-  xwd -root -silent | convert xwd:- -crop 800x600+0+0 +repage "$1"
+  xwd -root -silent | convert xwd:- -crop 800x600+0+0 +repage -strip "$1"
 }
 
 # identiche A B: true when two pictures have the same pixels.
@@ -92,7 +93,7 @@ tenuti=()
 ultimo=""
 for grezzo in "$fotogrammi"/*.xwd; do
   png=${grezzo%.xwd}.png
-  convert "xwd:$grezzo" -crop 800x600+0+0 +repage "$png"
+  convert "xwd:$grezzo" -crop 800x600+0+0 +repage -strip "$png"
   rossi=$(convert "$png" -crop 40x10+750+19 +repage -fuzz 1% -fill black +opaque '#ff0000' \
     -fill white -opaque '#ff0000' -format '%[fx:round(mean*w*h)]' info:)
   [ "$rossi" -gt 0 ] || continue
@@ -108,5 +109,5 @@ if ! identiche "$ultimo" "$fotogrammi/finale.png"; then
 fi
 echo "unit_trainer.gif: ${#tenuti[@]} frames for $n epochs" >&2
 convert -loop 0 -delay 10 "${tenuti[@]:0:${#tenuti[@]}-1}" -delay 250 "${tenuti[-1]}" \
-  -layers Optimize "$DOCS/unit_trainer.gif"
+  -layers Optimize -strip "$DOCS/unit_trainer.gif"
 echo "$DOCS/unit_trainer.gif" >&2

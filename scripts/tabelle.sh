@@ -7,6 +7,7 @@
 # Each converged run is stopped at its first replay pause, after its report; the runs share one
 # Xvfb and go in parallel (no pixels are read).
 set -euo pipefail
+# shellcheck source=scripts/documenti.sh
 source "$(dirname "$0")/documenti.sh"
 SEMI=${SEMI:-300}
 PARALLELI=${PARALLELI:-8}
@@ -31,8 +32,9 @@ export SEME FERMA
 
 echo "unit_trainer: $SEMI seeds x 6 gates" >&2
 for porta in 0 1 2 3 4 5; do
-  seq 1 "$SEMI" | xargs -P "$PARALLELI" -I{} bash -c \
-    'echo "$(corsa "$0" {})"' "$BUILD/test-bin/unit_trainer_porta_$porta" >"$DATI/unit_$porta"
+  # shellcheck disable=SC2016  # expanded by the inner shell
+  seq 1 "$SEMI" | xargs -P "$PARALLELI" -I{} \
+    bash -c 'corsa "$0" "$1"' "$BUILD/test-bin/unit_trainer_porta_$porta" {} >"$DATI/unit_$porta"
 done
 if grep -q errore "$DATI"/unit_*; then
   echo "some unit_trainer runs did not start (no display?)" >&2
