@@ -55,6 +55,21 @@ bool riga_estremo(double altezza, int* riga) {
     return true;
 }
 
+// Allegro's line walks every row between its ends, seen or not: ends millions of rows away take
+// seconds, beyond about 1e9 rows nothing is drawn, and near INT_MAX the call never returns. Such
+// an end is first moved along the line to this many rows beyond the window's edge.
+constexpr int MARGINE_RIGHE = 4096;
+
+void avvicina_estremo(int* colonna, int* riga, int altra_colonna, int altra_riga) {
+    if (*riga >= -MARGINE_RIGHE && *riga < SCREEN_H + MARGINE_RIGHE) {
+        return;
+    }
+    int limite = *riga < 0 ? -MARGINE_RIGHE : SCREEN_H + MARGINE_RIGHE;
+    double t = (static_cast<double>(limite) - *riga) / (static_cast<double>(altra_riga) - *riga);
+    *colonna = static_cast<int>(std::lround(*colonna + t * (altra_colonna - *colonna)));
+    *riga = limite;
+}
+
 // Xlib's own handler calls exit() from whichever thread saw the loss, and Allegro's exit hook
 // then tears the library down under the main thread, which crashes. End here instead.
 int display_perso(Display*) {
@@ -129,7 +144,15 @@ void traccia_retta(double m, double q, int colore) {
     if (!riga_estremo(sinistra, &riga_sinistra) || !riga_estremo(destra, &riga_destra)) {
         return;
     }
-    line(screen, centro_colonna() - 300, riga_sinistra, centro_colonna() + 300, riga_destra, colore);
+    // Both ends above, or both below, the window: nothing of the line would show.
+    if ((riga_sinistra < 0 && riga_destra < 0) || (riga_sinistra >= SCREEN_H && riga_destra >= SCREEN_H)) {
+        return;
+    }
+    int colonna_sinistra = centro_colonna() - 300;
+    int colonna_destra = centro_colonna() + 300;
+    avvicina_estremo(&colonna_sinistra, &riga_sinistra, colonna_destra, riga_destra);
+    avvicina_estremo(&colonna_destra, &riga_destra, colonna_sinistra, riga_sinistra);
+    line(screen, colonna_sinistra, riga_sinistra, colonna_destra, riga_destra, colore);
 }
 
 void traccia_inputs(punto p, int colore) {

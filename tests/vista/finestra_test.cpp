@@ -333,7 +333,7 @@ TEST_F(Finestra, SteepLineShowsItsVisiblePart) {
 
 // Rows that fit in an int but lie beyond about 5e8 overflow Allegro's line stepping: it draws
 // nothing of the visible part, or never returns when an end row is INT_MAX.
-TEST_F(Finestra, DISABLED_HugeRowsStillShowTheVisiblePart) {
+TEST_F(Finestra, HugeRowsStillShowTheVisiblePart) {
     struct caso {
         double m, q;
     };
