@@ -3,7 +3,7 @@
 # floors measured in the same rounds: the same bytes written with one fwrite (the I/O limit),
 # the same printf calls with the same format strings (formatting alone), Allegro's start-up,
 # and an empty program's peak memory. Writes its section of docs/BENCHMARKS.md.
-# GIRI=N sets the number of rounds (default 11); GIRI_REPLAY=N those of the whole network
+# GIRI=N sets the number of rounds (default 21); GIRI_REPLAY=N those of the whole network
 # run with its replay (default 5, ~50 s each).
 #   unit_trainer: XOR, which one unit cannot learn: 10,000 epochs, then it ends at once.
 #   net_trainer: every gate is run once to find the one that runs longest. A converged run is
@@ -11,6 +11,7 @@
 #   timed alone; the whole run up to its key wait is set beside a bare loop that draws as many
 #   replay frames with the same pauses.
 set -euo pipefail
+# shellcheck source=bench/comune.sh
 source "$(dirname "$0")/comune.sh"
 reti=()
 for porta in 0 1 2 3 4 5; do reti+=("net_trainer_porta_$porta"); done

@@ -2,9 +2,10 @@
 # Times unit_classifier and net_classifier from start until they sit in their final key wait,
 # beside the floor of Allegro's own start-up measured in the same rounds, and beside bare loops
 # of the same 10,000 discs and of the same 10,000 printf calls. Writes its section of
-# docs/BENCHMARKS.md. GIRI=N sets the number of rounds (default 11).
+# docs/BENCHMARKS.md. GIRI=N sets the number of rounds (default 21).
 # A preloaded readkey ends each program the moment it starts to wait for the key.
 set -euo pipefail
+# shellcheck source=bench/comune.sh
 source "$(dirname "$0")/comune.sh"
 costruisci unit_classifier net_classifier
 DATI=$(mktemp -d)
@@ -19,6 +20,7 @@ for giro in $(seq 1 "$GIRI"); do
   misura net "${ferma[@]}" -- "$BUILD/bin/net_classifier"
   misura dischi "${ferma[@]}" -- "$STRUMENTI/dischi"
   misura printf -- "$STRUMENTI/formato" punti 10000
+  misura entrambi "${ferma[@]}" -- "$STRUMENTI/dischi" righe
 done
 
 # The 10,000 points' added time: the program's wall less its own pause less the floor.
@@ -31,6 +33,8 @@ per_giro "a1 - b1" net pavimento >"$DATI/net_cpu_aggiunta"
 per_giro "a - b" dischi pavimento >"$DATI/dischi_aggiunto"
 per_giro "(a - b) / b" dischi pavimento >"$DATI/dischi_rapporto"
 per_giro "a / b" printf pavimento >"$DATI/printf_rapporto"
+per_giro "a - b" entrambi pavimento >"$DATI/entrambi_aggiunto"
+per_giro "(a - b) / b" entrambi pavimento >"$DATI/entrambi_rapporto"
 
 m() { mediana <"$DATI/$1"; }
 r() { awk -v v="$1" 'BEGIN { printf "%.2f", v }'; }
@@ -40,6 +44,7 @@ unit_rapporto=$(m unit_rapporto)
 net_rapporto=$(m net_rapporto)
 dischi_rapporto=$(m dischi_rapporto)
 printf_rapporto=$(m printf_rapporto)
+entrambi_rapporto=$(m entrambi_rapporto)
 somma=$(awk -v a="$dischi_rapporto" -v b="$printf_rapporto" 'BEGIN { print a + b }')
 {
   echo
@@ -52,7 +57,8 @@ somma=$(awk -v a="$dischi_rapporto" -v b="$printf_rapporto" 'BEGIN { print a + b
   echo "| net_classifier (pause 10 ms) | $(ms "$(med net 1)") | $(ms "$(med net 2)") | $(ms "$(m net_aggiunto)") | $(ms "$(m net_cpu_aggiunta)") | **$(r "$net_rapporto")** |"
   echo "| bare loop: 10,000 circlefill discs after the floor start-up | $(ms "$(med dischi 1)") | $(ms "$(med dischi 2)") | $(ms "$(m dischi_aggiunto)") | | $(r "$dischi_rapporto") |"
   echo "| bare loop: the 10,000 printf point lines, no Allegro | $(ms "$(med printf 1)") | $(ms "$(med printf 2)") | $(ms "$(med printf 1)") | | $(r "$printf_rapporto") |"
+  echo "| bare loop: each disc after its printf line, after the floor start-up | $(ms "$(med entrambi 1)") | $(ms "$(med entrambi 2)") | $(ms "$(m entrambi_aggiunto)") | | $(r "$entrambi_rapporto") |"
   echo
   echo "Aim (added / floor start-up <= 0.5): unit_classifier $(esito "$unit_rapporto"), net_classifier $(esito "$net_rapporto")."
-  echo "The two bare loops alone add $(r "$somma") of the floor start-up."
+  echo "The two bare loops alone add $(r "$somma") of the floor start-up, and $(r "$entrambi_rapporto") when interleaved as the programs do."
 } | tee /dev/stderr | sostituisci_sezione classificatori "$RAPPORTO"

@@ -1,13 +1,17 @@
 # What the benchmark scripts share: the build, the measuring tools, medians and the report file.
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034  # the sourcing scripts use these names
 RADICE=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=$RADICE/build-bench
 STRUMENTI=$BUILD/strumenti
 RAPPORTO=$RADICE/docs/BENCHMARKS.md
-GIRI=${GIRI:-11}
+GIRI=${GIRI:-21}
 
+# shellcheck source=scripts/pacchetti.sh
 source "$RADICE/scripts/pacchetti.sh"
+# shellcheck source=scripts/xvfb.sh
 source "$RADICE/scripts/xvfb.sh"
+# shellcheck source=scripts/sezioni.sh
+source "$RADICE/scripts/sezioni.sh"
 "$RADICE/scripts/dipendenze.sh" "${PACCHETTI_BUILD[@]}" "${PACCHETTI_TEST[@]}"
 
 # Builds the named project targets (tests on, for the test-only variants and the clock shim)
@@ -71,24 +75,6 @@ per_giro() {
     a = \$1; a1 = \$2; a2 = \$3; b = \$4; b1 = \$5; b2 = \$6; c = \$7; c1 = \$8; c2 = \$9
     d = \$10; d1 = \$11; d2 = \$12; e = \$13; e1 = \$14; e2 = \$15
     print $espressione }"
-}
-
-# sostituisci_sezione NAME FILE: puts standard input between the markers
-# <!-- NAME --> and <!-- /NAME --> of FILE, appending them when missing.
-sostituisci_sezione() {
-  local nome=$1 file=$2 nuovo
-  nuovo=$(mktemp)
-  cat >"$nuovo"
-  [ -f "$file" ] || printf '' >"$file"
-  if ! grep -q "^<!-- $nome -->\$" "$file"; then
-    printf '\n<!-- %s -->\n<!-- /%s -->\n' "$nome" "$nome" >>"$file"
-  fi
-  awk -v inizio="<!-- $nome -->" -v fine="<!-- /$nome -->" -v nuovo="$nuovo" '
-    $0 == inizio { print; while ((getline riga < nuovo) > 0) print riga; salta = 1; next }
-    $0 == fine { salta = 0 }
-    !salta { print }' "$file" >"$file.tmp"
-  mv "$file.tmp" "$file"
-  rm -f "$nuovo"
 }
 
 # macchina: one line naming the machine and the moment of the run.
