@@ -20,6 +20,7 @@ run_build() {
   ctest --test-dir "$dir" --output-on-failure --no-tests=error --parallel "$jobs"
 }
 
-run_build build
+run_build build -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+scripts/controlli.sh build
 run_build build-asan -DPERCETTRONI_SANITIZE=ON
 scripts/valgrind.sh

@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
         int colonna = 300 + std::rand() % 201;
         int riga = 200 + std::rand() % 201;
         if (righe) {
-            std::printf("Inputs: %f:%f -> previsione: %d\n", (colonna - 400) * 0.01, (300 - riga) * 0.01, i % 2);
+            std::printf("Inputs: %f:%f -> previsione: %d\n", (colonna - 400) * 0.01, (300 - riga) * 0.01,
+                        i % 2);
         }
         circlefill(screen, colonna, riga, 1, i % 2 == 0 ? verde : rosso);
     }

@@ -27,7 +27,8 @@ void blocco_uno(int n, int x1, int x2) {
 void blocco_out(int n, double x1, double x2) {
     std::printf("\t\t\t\t\t\tW1: %f\n", valore(n));
     std::printf("\t\t\t\t\tX1: %f -------->          \n", x1);
-    std::printf("\t\t\t\t\t\t\t( bias: %f ) -------> Y: %d, errore: %f\n", valore(n + 1), n % 2, valore(n + 3));
+    std::printf("\t\t\t\t\t\t\t( bias: %f ) -------> Y: %d, errore: %f\n", valore(n + 1), n % 2,
+                valore(n + 3));
     std::printf("\t\t\t\t\tX2: %f -------->          \n", x2);
     std::printf("\t\t\t\t\t\tW2: %f\n", valore(n + 4));
 }

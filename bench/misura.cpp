@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Wall and CPU in seconds, peak resident memory in KiB.
-    std::printf("%.6f %.6f %ld\n", fine - inizio, secondi(uso.ru_utime) + secondi(uso.ru_stime), uso.ru_maxrss);
+    std::printf("%.6f %.6f %ld\n", fine - inizio, secondi(uso.ru_utime) + secondi(uso.ru_stime),
+                uso.ru_maxrss);
     return 0;
 }

@@ -24,9 +24,10 @@ using supporto::rgb;
         if (inizio >= t.size()) return std::string("<end of text>");
         return "[" + t.substr(inizio, t.find('\n', inizio) - inizio) + "]";
     };
-    return ::testing::AssertionFailure() << "texts differ from byte " << primo << " (line " << riga
-                                         << "; sizes " << atteso.size() << " expected, " << ottenuto.size()
-                                         << " got)\n expected: " << linea(atteso) << "\n      got: " << linea(ottenuto);
+    return ::testing::AssertionFailure()
+           << "texts differ from byte " << primo << " (line " << riga << "; sizes " << atteso.size()
+           << " expected, " << ottenuto.size() << " got)\n expected: " << linea(atteso)
+           << "\n      got: " << linea(ottenuto);
 }
 
 bool attendi_rapporto(supporto::Processo& p, const std::string& marca, double secondi) {
@@ -55,7 +56,8 @@ bool mostra_testo(const Immagine& im, const std::string& testo, int colonna, int
     int w = std::max(larghezza, static_cast<int>(g[0].size()));
     for (int r = 0; r < static_cast<int>(g.size()); r++)
         for (int c = 0; c < w; c++) {
-            bool pieno = c < static_cast<int>(g[0].size()) && g[static_cast<size_t>(r)][static_cast<size_t>(c)] == '#';
+            bool pieno =
+                c < static_cast<int>(g[0].size()) && g[static_cast<size_t>(r)][static_cast<size_t>(c)] == '#';
             if (im.at(colonna + c, riga + r) != (pieno ? colore : supporto::BIANCO)) return false;
         }
     return true;
@@ -84,8 +86,10 @@ std::vector<std::pair<int, int>> punti(segmento s, int scarto) {
     for (int k = 0; k <= passi; k++) {
         int c = s.c0 + static_cast<int>(std::lround(dc * static_cast<double>(k) / passi));
         int r = s.r0 + static_cast<int>(std::lround(dr * static_cast<double>(k) / passi));
-        if (ripida) c += scarto;
-        else r += scarto;
+        if (ripida)
+            c += scarto;
+        else
+            r += scarto;
         p.push_back({c, r});
     }
     return p;

@@ -16,18 +16,20 @@ namespace {
 // The segment is drawn in `colore` and nothing of that colour runs beside it.
 void controlla_linea(const Immagine& im, linea l, rgb colore, const char* nome) {
     segmento s = estremi(l);
-    SCOPED_TRACE(std::string(nome) + " from (" + std::to_string(s.c0) + "," + std::to_string(s.r0) + ") to (" +
-                 std::to_string(s.c1) + "," + std::to_string(s.r1) + ")");
+    SCOPED_TRACE(std::string(nome) + " from (" + std::to_string(s.c0) + "," + std::to_string(s.r0) +
+                 ") to (" + std::to_string(s.c1) + "," + std::to_string(s.r1) + ")");
     double sopra = quota_sul_segmento(im, s, colore);
     ASSERT_GE(sopra, 0) << "no visible part";
     EXPECT_GE(sopra, 0.95);
     EXPECT_LE(quota_accanto(im, s, colore, 6), 0.02);
     EXPECT_LE(quota_accanto(im, s, colore, -6), 0.02);
     // The line stops at columns 100 and 700.
-    for (auto [c, r, fuori] : {std::array<int, 3>{s.c0, s.r0, s.c0 - 3}, std::array<int, 3>{s.c1, s.r1, s.c1 + 3}}) {
+    for (auto [c, r, fuori] :
+         {std::array<int, 3>{s.c0, s.r0, s.c0 - 3}, std::array<int, 3>{s.c1, s.r1, s.c1 + 3}}) {
         if (r < 45 || r > 597) continue;
         EXPECT_EQ(im.at(c, r), colore) << "end at (" << c << "," << r << ")";
-        for (int dr = -2; dr <= 2; dr++) EXPECT_NE(im.at(fuori, r + dr), colore) << "beyond the end, column " << fuori;
+        for (int dr = -2; dr <= 2; dr++)
+            EXPECT_NE(im.at(fuori, r + dr), colore) << "beyond the end, column " << fuori;
     }
 }
 

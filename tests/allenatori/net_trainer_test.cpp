@@ -83,7 +83,9 @@ TEST_P(PortaRete, TraceAndEnding) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllenatoreRete, PortaRete, ::testing::Values(1, 2, 3, 4, 5),
-                         [](const ::testing::TestParamInfo<int>& i) { return std::string(nome_porta(i.param)); });
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return std::string(nome_porta(i.param));
+                         });
 
 // One epoch allowed: the all-correct AND epoch is the last, so nothing follows its trace.
 TEST(AllenatoreRete, AllCorrectLastAllowedEpoch) {

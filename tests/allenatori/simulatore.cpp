@@ -35,7 +35,8 @@ void correggi(unita& u, double gw1, double gw2, double gb) {
     u.w2 = u.w2 - u.lr * gw2;
 }
 
-const linea linea_vuota = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+const linea linea_vuota = {std::numeric_limits<double>::quiet_NaN(),
+                           std::numeric_limits<double>::quiet_NaN()};
 
 }  // namespace
 

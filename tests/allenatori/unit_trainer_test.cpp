@@ -60,7 +60,8 @@ TEST_P(PortaUnita, TraceAndEnding) {
         EXPECT_TRUE(stesso_testo(attesa.testo, p.uscita()));
         ASSERT_TRUE(rapporto) << p.errori();
         EXPECT_FALSE(p.attendi(0.3)) << "a converged run waits for a key";
-        EXPECT_NE(p.uscita().find("\nEpoche necessarie: " + std::to_string(attesa.epoche) + "\n"), std::string::npos);
+        EXPECT_NE(p.uscita().find("\nEpoche necessarie: " + std::to_string(attesa.epoche) + "\n"),
+                  std::string::npos);
         premi_tasto();
         ASSERT_TRUE(p.attendi(20));
     } else {

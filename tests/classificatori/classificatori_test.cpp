@@ -30,8 +30,8 @@ struct punto_noto {
 
 // Edges of the unit's red corner, and the square's corners (the OR truth table).
 const std::vector<punto_noto> punti_unit = {
-    {45, 0, 0}, {46, 0, 1}, {0, 66, 0}, {0, 67, 1}, {30, 22, 0}, {30, 23, 1},
-    {0, 0, 0},  {0, 100, 1}, {100, 0, 1}, {100, 100, 1},
+    {45, 0, 0},  {46, 0, 1}, {0, 66, 0},  {0, 67, 1},  {30, 22, 0},
+    {30, 23, 1}, {0, 0, 0},  {0, 100, 1}, {100, 0, 1}, {100, 100, 1},
 };
 
 // Residue r of the symmetric source stands for 2r/100 - 1: 50 is 0.00, 49 is -0.02, 95 is 0.90.
@@ -39,17 +39,25 @@ std::vector<punto_noto> punti_rete() {
     std::vector<punto_noto> v;
     for (int r = 0; r <= 100; r++) v.push_back({r, 50, r <= 49 || r >= 95 ? 1 : 0});  // along x2 = 0
     for (int r = 0; r <= 100; r++) v.push_back({50, r, r <= 49 || r >= 90 ? 1 : 0});  // along x1 = 0
-    v.insert(v.end(), {{75, 75, 0}, {25, 25, 1}, {0, 0, 1}, {0, 100, 1}, {100, 0, 1},
+    v.insert(v.end(), {{75, 75, 0},
+                       {25, 25, 1},
+                       {0, 0, 1},
+                       {0, 100, 1},
+                       {100, 0, 1},
                        // truth-table points (0,0), (0,1), (1,0), (1,1)
-                       {50, 50, 0}, {50, 100, 1}, {100, 50, 1}, {100, 100, 0}});
+                       {50, 50, 0},
+                       {50, 100, 1},
+                       {100, 50, 1},
+                       {100, 100, 0}});
     return v;
 }
 
 // The points of the net's list that the chosen seed must bring up: where the colour turns,
 // the two diagonal points, the corners and the truth table.
 const std::vector<punto_noto> chiave_rete = {
-    {49, 50, 1}, {50, 50, 0},  {94, 50, 0}, {95, 50, 1},  {50, 49, 1},  {50, 89, 0},  {50, 90, 1}, {75, 75, 0},
-    {25, 25, 1}, {0, 0, 1},    {0, 100, 1}, {100, 0, 1},  {50, 100, 1}, {100, 50, 1}, {100, 100, 0},
+    {49, 50, 1}, {50, 50, 0}, {94, 50, 0},  {95, 50, 1},  {50, 49, 1},
+    {50, 89, 0}, {50, 90, 1}, {75, 75, 0},  {25, 25, 1},  {0, 0, 1},
+    {0, 100, 1}, {100, 0, 1}, {50, 100, 1}, {100, 50, 1}, {100, 100, 0},
 };
 
 bool presente(const std::vector<punto_classificato>& punti, int r1, int r2) {
@@ -120,7 +128,8 @@ std::string elenco_diversi(const Immagine& avuto, const Immagine& atteso) {
         for (int k = 0; k < atteso.larghezza && mostrati < 8; k++)
             if (avuto.at(k, r) != atteso.at(k, r)) {
                 char t[80];
-                std::snprintf(t, sizeof t, " (%d,%d) got %06X expected %06X", k, r, avuto.at(k, r), atteso.at(k, r));
+                std::snprintf(t, sizeof t, " (%d,%d) got %06X expected %06X", k, r, avuto.at(k, r),
+                              atteso.at(k, r));
                 s += t;
                 mostrati++;
             }
@@ -150,8 +159,9 @@ void verifica_esecuzione(const classificatore& c, const std::vector<punto_noto>&
 
     Xvfb x;
     Processo p(programma(c.nome), con_seme(seme));
-    ASSERT_TRUE(attendi_byte(p, atteso.size(), 120)) << c.nome << " seed " << seme << ": wrote "
-                                                       << p.uscita().size() << " bytes\n" << p.errori();
+    ASSERT_TRUE(attendi_byte(p, atteso.size(), 120))
+        << c.nome << " seed " << seme << ": wrote " << p.uscita().size() << " bytes\n"
+        << p.errori();
     std::string uscita = p.uscita();
     EXPECT_EQ(righe(uscita).size(), 10000u);
     EXPECT_EQ(prima_differenza(uscita, atteso), "") << c.nome << " seed " << seme;
@@ -168,10 +178,12 @@ void verifica_esecuzione(const classificatore& c, const std::vector<punto_noto>&
     // pixel at its centre shows the last disc drawn over it.
     for (const punto_noto& n : noti) {
         if (!presente(punti, n.r1, n.r2)) continue;
-        punto_classificato q = {n.r1, n.r2, modello::ingresso(c, n.r1), modello::ingresso(c, n.r2), n.previsione};
+        punto_classificato q = {n.r1, n.r2, modello::ingresso(c, n.r1), modello::ingresso(c, n.r2),
+                                n.previsione};
         EXPECT_NE(uscita.find(modello::riga(q)), std::string::npos) << "missing: " << modello::riga(q);
         q.previsione = 1 - n.previsione;
-        EXPECT_EQ(uscita.find(modello::riga(q)), std::string::npos) << "wrong prediction: " << modello::riga(q);
+        EXPECT_EQ(uscita.find(modello::riga(q)), std::string::npos)
+            << "wrong prediction: " << modello::riga(q);
         int colonna = modello::colonna_di(q.x1), riga = modello::riga_di(q.x2);
         EXPECT_EQ(im.at(colonna, riga), ultimo_disco_su(punti, colonna, riga))
             << "pixel of (" << q.x1 << ", " << q.x2 << ") at (" << colonna << ", " << riga << ")";
@@ -182,7 +194,8 @@ void verifica_esecuzione(const classificatore& c, const std::vector<punto_noto>&
         bool nove = false;
         for (const punto_classificato& q : punti) nove = nove || q.r1 == 9 || q.r2 == 9;
         ASSERT_TRUE(nove);
-        EXPECT_TRUE(uscita.find(" -0.820000:") != std::string::npos || uscita.find(":-0.820000 ") != std::string::npos);
+        EXPECT_TRUE(uscita.find(" -0.820000:") != std::string::npos ||
+                    uscita.find(":-0.820000 ") != std::string::npos);
     }
 
     premi_tasto();
@@ -205,14 +218,16 @@ bool ancora_in_corso(pid_t pid) {
 TEST(Modello, KnownPoints) {
     for (const punto_noto& n : punti_unit) {
         const classificatore& c = modello::unit_classifier();
-        EXPECT_EQ(modello::previsione(modello::uscita(c, modello::ingresso(c, n.r1), modello::ingresso(c, n.r2))),
-                  n.previsione)
+        EXPECT_EQ(
+            modello::previsione(modello::uscita(c, modello::ingresso(c, n.r1), modello::ingresso(c, n.r2))),
+            n.previsione)
             << "unit " << n.r1 << " " << n.r2;
     }
     for (const punto_noto& n : punti_rete()) {
         const classificatore& c = modello::net_classifier();
-        EXPECT_EQ(modello::previsione(modello::uscita(c, modello::ingresso(c, n.r1), modello::ingresso(c, n.r2))),
-                  n.previsione)
+        EXPECT_EQ(
+            modello::previsione(modello::uscita(c, modello::ingresso(c, n.r1), modello::ingresso(c, n.r2))),
+            n.previsione)
             << "net " << n.r1 << " " << n.r2;
     }
     // The corner at the origin is only just red: an output about 0.495.
@@ -248,7 +263,8 @@ TEST_P(TastoAnticipato, KeyDuringTheRunEndsTheWait) {
     // About 430 KB of lines cannot pass an unread pipe (64 KiB) and a stdio buffer: until the
     // pipe is drained the program stays blocked among its points.
     Processo p(programma(GetParam()), {}, true);
-    Immagine im = attendi_immagine([](const Immagine& i) { return i.at(400, 0) == NERO && i.at(799, 599) == BIANCO; }, 30);
+    Immagine im = attendi_immagine(
+        [](const Immagine& i) { return i.at(400, 0) == NERO && i.at(799, 599) == BIANCO; }, 30);
     ASSERT_EQ(im.at(400, 0), NERO) << "no window";
     ASSERT_TRUE(ancora_in_corso(p.pid()));
     premi_tasto();
@@ -259,4 +275,5 @@ TEST_P(TastoAnticipato, KeyDuringTheRunEndsTheWait) {
     EXPECT_EQ(righe(p.uscita()).size(), 10000u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Classificatori, TastoAnticipato, ::testing::Values("unit_classifier", "net_classifier"));
+INSTANTIATE_TEST_SUITE_P(Classificatori, TastoAnticipato,
+                         ::testing::Values("unit_classifier", "net_classifier"));

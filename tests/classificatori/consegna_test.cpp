@@ -20,13 +20,15 @@ namespace {
 std::vector<std::string> assegnamenti(const std::string& uscita) {
     std::vector<std::string> v;
     for (const std::string& r : righe(uscita))
-        if (r.rfind("p_ext_1.", 0) == 0 || r.rfind("p_ext_2.", 0) == 0 || r.rfind("pout.", 0) == 0) v.push_back(r);
+        if (r.rfind("p_ext_1.", 0) == 0 || r.rfind("p_ext_2.", 0) == 0 || r.rfind("pout.", 0) == 0)
+            v.push_back(r);
     return v;
 }
 
 std::string sorgente_con(const std::vector<std::string>& linee) {
-    std::string s = "#include <cstdio>\n#include \"core/percettrone.h\"\n\nint main() {\n"
-                    "    percettrone p_ext_1, p_ext_2, pout;\n";
+    std::string s =
+        "#include <cstdio>\n#include \"core/percettrone.h\"\n\nint main() {\n"
+        "    percettrone p_ext_1, p_ext_2, pout;\n";
     for (const std::string& l : linee) s += "    " + l + "\n";
     s += "    std::printf(\"%a\\n%a\\n%a\\n\", p_ext_1.w1, p_ext_1.w2, p_ext_1.bias);\n"
          "    std::printf(\"%a\\n%a\\n%a\\n\", p_ext_2.w1, p_ext_2.w2, p_ext_2.bias);\n"
@@ -96,8 +98,9 @@ TEST(Consegna, NetTrainerReportCompilesBackToTheStartingWeights) {
     EXPECT_EQ(stato, 0);
     std::filesystem::remove_all(dir);
 
-    const double iniziali[9] = {1.332870,  -0.628797, 0.729138, 0.459249, 0.394682,
+    const double iniziali[9] = {1.332870, -0.628797, 0.729138, 0.459249, 0.394682,
                                 0.833102, -0.004388, 0.090205, -0.067931};
     ASSERT_EQ(valori.size(), 9u);
-    for (int i = 0; i < 9; i++) EXPECT_EQ(valori[static_cast<size_t>(i)], esadecimale(iniziali[i])) << linee[static_cast<size_t>(i)];
+    for (int i = 0; i < 9; i++)
+        EXPECT_EQ(valori[static_cast<size_t>(i)], esadecimale(iniziali[i])) << linee[static_cast<size_t>(i)];
 }

@@ -24,7 +24,10 @@ void avvia_allegro() {
     avviata = true;
 }
 
-int colore(supporto::rgb c) { return makecol32(static_cast<int>(c >> 16), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF)); }
+int colore(supporto::rgb c) {
+    return makecol32(static_cast<int>(c >> 16), static_cast<int>((c >> 8) & 0xFF),
+                     static_cast<int>(c & 0xFF));
+}
 
 supporto::rgb leggi(BITMAP* b, int colonna, int riga) {
     int p = getpixel(b, colonna, riga);
@@ -80,19 +83,19 @@ double ingresso_simmetrico(int r) {
 }
 
 const classificatore& unit_classifier() {
-    static const classificatore c = {"unit_classifier", false, {{0.042967, 0.029020, -0.019373}}, "OR", {0, 1, 1, 1}, 0};
+    static const classificatore c = {"unit_classifier", false, {{0.042967, 0.029020, -0.019373}}, "OR",
+                                     {0, 1, 1, 1},      0};
     return c;
 }
 
 const classificatore& net_classifier() {
-    static const classificatore c = {"net_classifier",
-                                     true,
-                                     {{1.423181, -1.798159, -1.757881},
-                                      {-0.828619, 0.410466, -0.087439},
-                                      {0.145840, 0.194722, -0.114644}},
-                                     "AND",
-                                     {0, 0, 0, 1},
-                                     1};
+    static const classificatore c = {
+        "net_classifier",
+        true,
+        {{1.423181, -1.798159, -1.757881}, {-0.828619, 0.410466, -0.087439}, {0.145840, 0.194722, -0.114644}},
+        "AND",
+        {0, 0, 0, 1},
+        1};
     return c;
 }
 
@@ -103,7 +106,9 @@ double uscita(const classificatore& c, double x1, double x2) {
     return sigmoide(y1, y2, c.unita[2]);
 }
 
-double ingresso(const classificatore& c, int r) { return c.simmetrico ? ingresso_simmetrico(r) : ingresso_positivo(r); }
+double ingresso(const classificatore& c, int r) {
+    return c.simmetrico ? ingresso_simmetrico(r) : ingresso_positivo(r);
+}
 
 std::vector<punto_classificato> punti(const classificatore& c, unsigned seme) {
     std::srand(seme);

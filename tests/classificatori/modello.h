@@ -38,7 +38,7 @@ struct punto_classificato {
 // What one of the two programs computes, seen from outside.
 struct classificatore {
     std::string nome;
-    bool simmetrico;  // inputs over [-1, 1] instead of [0, 1]
+    bool simmetrico;          // inputs over [-1, 1] instead of [0, 1]
     std::vector<pesi> unita;  // one unit, or p_ext_1, p_ext_2, pout
     // The scene: gate name, the four truth-table discs (1 = green) and the legend flag.
     std::string porta;

@@ -25,13 +25,12 @@ esito esegui(int max_epoche, const copione& giusto) {
     esito e;
     storia vuota = nuova_storia();
     testing::internal::CaptureStdout();
-    e.epoche = allena(
-        max_epoche,
-        [&](int i, int j) {
-            e.chiamate.emplace_back(i, j);
-            return giusto(i, j);
-        },
-        {&vuota});
+    e.epoche = allena(max_epoche,
+                      [&](int i, int j) {
+                          e.chiamate.emplace_back(i, j);
+                          return giusto(i, j);
+                      },
+                      {&vuota});
     std::fflush(stdout);
     e.uscita = testing::internal::GetCapturedStdout();
     return e;

@@ -21,10 +21,13 @@ double sopra(double v, int passi) {
     return v;
 }
 
-bool stessi_bit(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+bool stessi_bit(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
 
 bool stessi_bit(percettrone a, percettrone b) {
-    return stessi_bit(a.w1, b.w1) && stessi_bit(a.w2, b.w2) && stessi_bit(a.bias, b.bias) && stessi_bit(a.lr, b.lr);
+    return stessi_bit(a.w1, b.w1) && stessi_bit(a.w2, b.w2) && stessi_bit(a.bias, b.bias) &&
+           stessi_bit(a.lr, b.lr);
 }
 
 // A seed whose first rand() % 101 is `residuo`, with the expected value of each source.

@@ -94,17 +94,17 @@ TEST(ReportConsole, BlankLinesBetweenBlocks) {
 }
 
 // The blocks laid out from their field texts, so one value can be put in every double field.
-std::string uno_atteso(const std::string& w1, const std::string& w2, const std::string& bias, const std::string& y,
-                       const std::string& errore) {
+std::string uno_atteso(const std::string& w1, const std::string& w2, const std::string& bias,
+                       const std::string& y, const std::string& errore) {
     return "\n\tW1: " + w1 + "\nX1: 0 -------->          \n\t\t( bias: " + bias + " ) -------> Y: " + y +
            ", errore: " + errore + "\nX2: 1 -------->          \n\tW2: " + w2 + "\n\n\n";
 }
 
 std::string out_atteso(const std::string& w1, const std::string& w2, const std::string& bias,
                        const std::string& x1, const std::string& x2, const std::string& errore) {
-    return "\t\t\t\t\t\tW1: " + w1 + "\n\t\t\t\t\tX1: " + x1 + " -------->          \n\t\t\t\t\t\t\t( bias: " + bias +
-           " ) -------> Y: 0, errore: " + errore + "\n\t\t\t\t\tX2: " + x2 + " -------->          \n\t\t\t\t\t\tW2: " +
-           w2 + "\n";
+    return "\t\t\t\t\t\tW1: " + w1 + "\n\t\t\t\t\tX1: " + x1 +
+           " -------->          \n\t\t\t\t\t\t\t( bias: " + bias + " ) -------> Y: 0, errore: " + errore +
+           "\n\t\t\t\t\tX2: " + x2 + " -------->          \n\t\t\t\t\t\tW2: " + w2 + "\n";
 }
 
 TEST(ReportConsole, ValuesPrintWithoutWidthAndKeepTheirSign) {
@@ -113,28 +113,30 @@ TEST(ReportConsole, ValuesPrintWithoutWidthAndKeepTheirSign) {
         std::string testo;
     };
     const caso casi[] = {
-        {10.0, "10.000000"},
-        {-123456.25, "-123456.250000"},
-        {-0.0, "-0.000000"},
-        {-1e-7, "-0.000000"},
-        {INF, per_cento_f(INF)},
-        {-INF, per_cento_f(-INF)},
-        {NAN_Q, per_cento_f(NAN_Q)},
-        {-NAN_Q, per_cento_f(-NAN_Q)},
+        {10.0, "10.000000"},         {-123456.25, "-123456.250000"}, {-0.0, "-0.000000"},
+        {-1e-7, "-0.000000"},        {INF, per_cento_f(INF)},        {-INF, per_cento_f(-INF)},
+        {NAN_Q, per_cento_f(NAN_Q)}, {-NAN_Q, per_cento_f(-NAN_Q)},
     };
     for (const caso& c : casi) {
         const double v = c.v;
         const std::string& t = c.testo;
-        EXPECT_EQ(scritto([&] { stampa_layer_uno(v, 0, 1, v, percettrone{v, v, v, 0.2}); }), uno_atteso(t, t, t, t, t))
+        EXPECT_EQ(scritto([&] {
+                      stampa_layer_uno(v, 0, 1, v, percettrone{v, v, v, 0.2});
+                  }),
+                  uno_atteso(t, t, t, t, t))
             << t;
-        EXPECT_EQ(scritto([&] { stampa_layer_out(0, v, v, v, percettrone{v, v, v, 0.2}); }),
+        EXPECT_EQ(scritto([&] {
+                      stampa_layer_out(0, v, v, v, percettrone{v, v, v, 0.2});
+                  }),
                   out_atteso(t, t, t, t, t, t))
             << t;
     }
 }
 
 TEST(ReportConsole, SingleUnitReport) {
-    EXPECT_EQ(scritto([] { stampa_risultati_unit_trainer(percettrone{0.3, -10.25, -0.0, 0.2}); }),
+    EXPECT_EQ(scritto([] {
+                  stampa_risultati_unit_trainer(percettrone{0.3, -10.25, -0.0, 0.2});
+              }),
               "\nPercettrone:\n\t W1: 0.300000, W2: -10.250000, bias: -0.000000\n");
 }
 
@@ -151,7 +153,8 @@ TEST(ReportConsole, NetworkReport) {
         "\npout.w2 = -20.500000;"
         "\npout.bias = 0.000001;\n";
     EXPECT_EQ(scritto([] {
-                  stampa_risultati_net_trainer(percettrone{0.1, -0.2, 0.3, 0.2}, percettrone{-1.5, 2.25, -3.125, 0.2},
+                  stampa_risultati_net_trainer(percettrone{0.1, -0.2, 0.3, 0.2},
+                                               percettrone{-1.5, 2.25, -3.125, 0.2},
                                                percettrone{10.0, -20.5, 0.000001, 0.2});
               }),
               atteso);

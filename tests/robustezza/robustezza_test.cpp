@@ -49,9 +49,12 @@ enum class uscita { chiusa, piena, tubo };
 
 const char* nome_uscita(uscita u) {
     switch (u) {
-        case uscita::chiusa: return "Closed";
-        case uscita::piena: return "DevFull";
-        case uscita::tubo: return "Pipe";
+        case uscita::chiusa:
+            return "Closed";
+        case uscita::piena:
+            return "DevFull";
+        case uscita::tubo:
+            return "Pipe";
     }
     return "?";
 }
@@ -114,9 +117,12 @@ class figlio {
     bool attendi(double secondi) {
         double limite = adesso() + secondi;
         while (!finito_) {
-            if (waitpid(pid_, &stato_, WNOHANG) == pid_) finito_ = true;
-            else if (adesso() >= limite) return false;
-            else dormi(0.01);
+            if (waitpid(pid_, &stato_, WNOHANG) == pid_)
+                finito_ = true;
+            else if (adesso() >= limite)
+                return false;
+            else
+                dormi(0.01);
         }
         return true;
     }
@@ -175,8 +181,8 @@ std::string descrivi_stato(int stato) {
 // What each program's last picture shows.
 struct atteso {
     const char* nome;
-    bool rete;                        // three-unit legend, with its blue line of text
-    bool classificatore;              // points instead of a replay with its epoch number
+    bool rete;                             // three-unit legend, with its blue line of text
+    bool classificatore;                   // points instead of a replay with its epoch number
     int colonna0, riga0, colonna1, riga1;  // classifier: the square its points fall in
 };
 
@@ -287,7 +293,9 @@ TEST_P(ServerSparito, DuringKeyWaitProgramEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programmi, ServerSparito, testing::ValuesIn(programmi),
-                         [](const testing::TestParamInfo<atteso>& info) { return std::string(info.param.nome); });
+                         [](const testing::TestParamInfo<atteso>& info) {
+                             return std::string(info.param.nome);
+                         });
 
 // The display goes away while the program is busy: a trainer held up by a reader that takes
 // its trace slowly. Once the reader takes the rest, the program ends.

@@ -200,8 +200,10 @@ bool Processo::attendi_testo(const std::string& testo, double secondi) {
     double limite = adesso() + secondi;
     while (uscita().find(testo) == std::string::npos) {
         if (adesso() >= limite) return false;
-        if (pipe_ >= 0) attendi(0.01);
-        else dormi(0.01);
+        if (pipe_ >= 0)
+            attendi(0.01);
+        else
+            dormi(0.01);
     }
     return true;
 }
@@ -247,7 +249,8 @@ std::string variante(const std::string& nome) { return std::string(PERCETTRONI_T
 std::vector<std::string> con_seme(unsigned seme) {
     return {"LD_PRELOAD=" + std::string(PERCETTRONI_TEMPO_LIB), "PERCETTRONI_TEMPO=" + std::to_string(seme),
             // The preloaded clock comes before the sanitizer runtime in the load order.
-            "ASAN_OPTIONS=verify_asan_link_order=0:" + std::string(getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "")};
+            "ASAN_OPTIONS=verify_asan_link_order=0:" +
+                std::string(getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "")};
 }
 
 }  // namespace supporto

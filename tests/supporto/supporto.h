@@ -26,8 +26,7 @@ class Xvfb {
 
 // An RGB colour as 0xRRGGBB.
 using rgb = std::uint32_t;
-inline constexpr rgb ROSSO = 0xFF0000, VERDE = 0x00FF00, BLU = 0x0000FF, NERO = 0x000000,
-                      BIANCO = 0xFFFFFF;
+inline constexpr rgb ROSSO = 0xFF0000, VERDE = 0x00FF00, BLU = 0x0000FF, NERO = 0x000000, BIANCO = 0xFFFFFF;
 
 // The top-left 800x600 of the root window, read back from the X server.
 struct Immagine {

@@ -20,7 +20,8 @@ void verifica_fallimento(const std::string& dove) {
         SCOPED_TRACE(std::string(nome) + " " + dove);
         Processo p(programma(nome));
         ASSERT_TRUE(p.attendi(60)) << "still running";
-        ASSERT_TRUE(WIFEXITED(p.stato())) << "ended by signal " << (WIFSIGNALED(p.stato()) ? WTERMSIG(p.stato()) : 0);
+        ASSERT_TRUE(WIFEXITED(p.stato()))
+            << "ended by signal " << (WIFSIGNALED(p.stato()) ? WTERMSIG(p.stato()) : 0);
         EXPECT_EQ(WEXITSTATUS(p.stato()), 1);
         EXPECT_EQ(p.uscita(), "");
         std::string errori = p.errori();

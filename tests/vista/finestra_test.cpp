@@ -80,7 +80,9 @@ class Guardia {
     std::thread filo_;
 };
 
-int allegro(rgb c) { return makecol(static_cast<int>(c >> 16), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF)); }
+int allegro(rgb c) {
+    return makecol(static_cast<int>(c >> 16), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF));
+}
 
 void riempi(rgb c) { clear_to_color(screen, allegro(c)); }
 
@@ -91,9 +93,9 @@ Atteso scena_attesa(int tipo, int legenda) {
         rgb dischi[4];
     };
     const porta porte[6] = {
-        {"AND", {ROSSO, ROSSO, ROSSO, VERDE}},   {"OR", {ROSSO, VERDE, VERDE, VERDE}},
-        {"XOR", {ROSSO, VERDE, VERDE, ROSSO}},   {"NAND", {VERDE, VERDE, VERDE, ROSSO}},
-        {"NOR", {VERDE, ROSSO, ROSSO, ROSSO}},   {"XNOR", {VERDE, ROSSO, ROSSO, VERDE}},
+        {"AND", {ROSSO, ROSSO, ROSSO, VERDE}}, {"OR", {ROSSO, VERDE, VERDE, VERDE}},
+        {"XOR", {ROSSO, VERDE, VERDE, ROSSO}}, {"NAND", {VERDE, VERDE, VERDE, ROSSO}},
+        {"NOR", {VERDE, ROSSO, ROSSO, ROSSO}}, {"XNOR", {VERDE, ROSSO, ROSSO, VERDE}},
     };
     // (0,0), (0,1), (1,0), (1,1) mapped at 100 pixels a unit around (400, 300).
     const int centri[4][2] = {{400, 300}, {400, 200}, {500, 300}, {500, 200}};
@@ -132,7 +134,9 @@ void verifica_segmento(const Immagine& im, estremo a, estremo b, rgb c) {
     double b_lungo = per_colonne ? b.colonna : b.riga;
     double a_corto = per_colonne ? a.riga : a.colonna;
     double b_corto = per_colonne ? b.riga : b.colonna;
-    auto ideale = [&](double lungo) { return a_corto + (b_corto - a_corto) * (lungo - a_lungo) / (b_lungo - a_lungo); };
+    auto ideale = [&](double lungo) {
+        return a_corto + (b_corto - a_corto) * (lungo - a_lungo) / (b_lungo - a_lungo);
+    };
     double minimo = std::min(a_lungo, b_lungo);
     double massimo = std::max(a_lungo, b_lungo);
 
@@ -210,8 +214,8 @@ TEST_F(Finestra, MappingTruncatesTowardZero) {
         int colonna, riga;
     };
     const caso casi[] = {
-        {-4.005, 0, 0, 300}, {0, 3.005, 400, 0},   {0, 0.255, 400, 274}, {0, 0, 400, 300},
-        {0, 1, 400, 200},    {1, 0, 500, 300},     {1, 1, 500, 200},
+        {-4.005, 0, 0, 300}, {0, 3.005, 400, 0}, {0, 0.255, 400, 274}, {0, 0, 400, 300},
+        {0, 1, 400, 200},    {1, 0, 500, 300},   {1, 1, 500, 200},
     };
     for (const caso& c : casi) {
         pixel p = coordinate(c.x, c.y);
@@ -315,8 +319,8 @@ TEST_F(Finestra, LinesWithoutAnIntRowDrawNothing) {
         double m, q;
     };
     // Infinite or NaN slope or intercept (a unit whose w2 is zero), and scaled heights beyond an int.
-    const caso casi[] = {{INF, 0},   {-INF, 0},   {0, INF},    {0, -INF},    {NAN_Q, 0},
-                         {0, NAN_Q}, {1e300, 0},  {-1e300, 0}, {0, 2.2e7},   {0, -2.2e7}};
+    const caso casi[] = {{INF, 0},   {-INF, 0},  {0, INF},    {0, -INF},  {NAN_Q, 0},
+                         {0, NAN_Q}, {1e300, 0}, {-1e300, 0}, {0, 2.2e7}, {0, -2.2e7}};
     for (const caso& c : casi) {
         SCOPED_TRACE(retta_descritta(c.m, c.q));
         Immagine im = retta_su_bianco(c.m, c.q, BLU);
@@ -355,7 +359,8 @@ TEST_F(Finestra, ClassifiedPointIsADiscOfRadiusOne) {
         punto p;
         rgb colore;
     };
-    const caso casi[] = {{{0.5, 0.5}, VERDE}, {{-1.234, 2.5}, ROSSO}, {{-0.005, -0.005}, BLU}, {{-4, 3}, NERO}};
+    const caso casi[] = {
+        {{0.5, 0.5}, VERDE}, {{-1.234, 2.5}, ROSSO}, {{-0.005, -0.005}, BLU}, {{-4, 3}, NERO}};
     Atteso a = tinta_unita(BIANCO);
     riempi(BIANCO);
     for (const caso& c : casi) {

@@ -12,7 +12,9 @@ namespace {
 
 size_t indice(int colonna, int riga) { return static_cast<size_t>(riga * LARGHEZZA + colonna); }
 
-bool dentro(int colonna, int riga) { return colonna >= 0 && colonna < LARGHEZZA && riga >= 0 && riga < ALTEZZA; }
+bool dentro(int colonna, int riga) {
+    return colonna >= 0 && colonna < LARGHEZZA && riga >= 0 && riga < ALTEZZA;
+}
 
 bool va_bene(const Atteso& a, int colonna, int riga, rgb visto) {
     size_t i = indice(colonna, riga);
@@ -24,7 +26,8 @@ bool angolo(int colonna, int riga) { return colonna == LARGHEZZA - 1 && riga == 
 // Puts one mark in the corner and waits until the X server shows it.
 void segna_angolo(int r, int g, int b, rgb atteso) {
     putpixel(screen, LARGHEZZA - 1, ALTEZZA - 1, makecol(r, g, b));
-    supporto::attendi_immagine([atteso](const Immagine& im) { return im.at(LARGHEZZA - 1, ALTEZZA - 1) == atteso; });
+    supporto::attendi_immagine(
+        [atteso](const Immagine& im) { return im.at(LARGHEZZA - 1, ALTEZZA - 1) == atteso; });
 }
 
 }  // namespace
@@ -81,7 +84,8 @@ std::string differenze(const Immagine& im, const Atteso& a) {
             if (++quante <= 12) {
                 char riga[96];
                 std::snprintf(riga, sizeof riga, "(%d,%d) is %06X, expected %06X\n", k, r,
-                              static_cast<unsigned>(im.at(k, r)), static_cast<unsigned>(a.colore[indice(k, r)]));
+                              static_cast<unsigned>(im.at(k, r)),
+                              static_cast<unsigned>(a.colore[indice(k, r)]));
                 testo += riga;
             }
         }
