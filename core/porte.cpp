@@ -18,6 +18,14 @@ const porta porte[NUM_PORTE] = {
 
 int uscita_porta(tipo_porta tipo, int campione) { return porte[tipo].uscite[campione]; }
 
+std::array<int, NUM_CAMPIONI> target_porta(tipo_porta tipo) {
+    std::array<int, NUM_CAMPIONI> target{};
+    for (int i = 0; i < NUM_CAMPIONI; i++) {
+        target[i] = uscita_porta(tipo, i);
+    }
+    return target;
+}
+
 const char* nome_porta(tipo_porta tipo) { return porte[tipo].nome; }
 
 int previsione(double uscita, double soglia) { return uscita >= soglia ? 1 : 0; }

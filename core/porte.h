@@ -1,6 +1,7 @@
 // The six two-input gates, the four training samples and a unit's decision line.
 #pragma once
 
+#include <array>
 #include <initializer_list>
 
 #include "core/percettrone.h"
@@ -19,6 +20,9 @@ constexpr bool porta_valida(tipo_porta tipo) { return tipo >= 0 && tipo < NUM_PO
 
 // The gate's output for sample i (0 to 3); the gate code must be valid.
 int uscita_porta(tipo_porta tipo, int campione);
+
+// The gate's four targets, in sample order; the gate code must be valid.
+std::array<int, NUM_CAMPIONI> target_porta(tipo_porta tipo);
 
 // The gate's name as drawn in the window ("AND", "OR", ...); the gate code must be valid.
 const char* nome_porta(tipo_porta tipo);

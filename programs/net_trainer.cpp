@@ -1,6 +1,8 @@
 // net_trainer: two input-side units and an output unit learn a gate by this network's own rule.
 #include <allegro.h>
 
+#include <array>
+
 #include "core/allenamento.h"
 #include "core/percettrone.h"
 #include "core/porte.h"
@@ -32,10 +34,7 @@ int main() {
     const int pausa_ms = 10;
 
     avvia_programma(tipo, 1);
-    int target[NUM_CAMPIONI];
-    for (int i = 0; i < NUM_CAMPIONI; i++) {
-        target[i] = uscita_porta(tipo, i);
-    }
+    const std::array<int, NUM_CAMPIONI> target = target_porta(tipo);
     percettrone p_ext_1 = crea_percettrone();
     int rosso = makecol(255, 0, 0);
     percettrone p_ext_2 = crea_percettrone();

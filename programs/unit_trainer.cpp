@@ -1,7 +1,7 @@
 // unit_trainer: one unit learns its gate; the window replays its decision line epoch by epoch.
 #include <allegro.h>
 
-#include <cstdio>
+#include <array>
 
 #include "core/allenamento.h"
 #include "core/percettrone.h"
@@ -27,10 +27,7 @@ int main() {
     const int pausa_ms = 100;
 
     avvia_programma(tipo, 0);
-    int target[NUM_CAMPIONI];
-    for (int i = 0; i < NUM_CAMPIONI; i++) {
-        target[i] = uscita_porta(tipo, i);
-    }
+    const std::array<int, NUM_CAMPIONI> target = target_porta(tipo);
     percettrone unita = crea_percettrone();
     int rosso = makecol(255, 0, 0);
     storia linee = nuova_storia();
