@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a plain build (build/) and once
-# under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/). Each test that needs a
-# screen starts and stops its own Xvfb.
+# under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/); then the static checks and
+# each program's full run under valgrind. Each test that needs a screen starts its own Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/pacchetti.sh
@@ -18,9 +18,14 @@ run_build() {
   cmake -S . -B "$dir" -DPERCETTRONI_TESTS=ON "$@" >/dev/null
   cmake --build "$dir" --parallel "$jobs" >/dev/null
   ctest --test-dir "$dir" --output-on-failure --no-tests=error --parallel "$jobs"
+  # Reached only when every test passed (set -e).
+  passati=$((passati + $(ctest --test-dir "$dir" -N | sed -n 's/^Total Tests: //p')))
 }
+
+passati=0
 
 run_build build -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 scripts/controlli.sh build
 run_build build-asan -DPERCETTRONI_SANITIZE=ON
 scripts/valgrind.sh
+echo "percettroni: $passati passed, 0 failed"
