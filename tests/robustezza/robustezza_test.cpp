@@ -4,17 +4,14 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "supporto.h"
@@ -22,27 +19,6 @@
 using namespace supporto;
 
 namespace {
-
-void dormi(double secondi) { std::this_thread::sleep_for(std::chrono::duration<double>(secondi)); }
-
-double adesso() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-bool esiste(const std::string& percorso) {
-    struct stat st;
-    return stat(percorso.c_str(), &st) == 0;
-}
-
-std::string nome_temporaneo(const char* suffisso) {
-    char modello[] = "/tmp/percettroni-robustezza-XXXXXX";
-    int fd = mkstemp(modello);
-    if (fd < 0) throw std::runtime_error("mkstemp");
-    close(fd);
-    unlink(modello);
-    return std::string(modello) + suffisso;
-}
 
 // What the child's fd 1 is.
 enum class uscita { chiusa, piena, tubo };
@@ -64,8 +40,8 @@ const char* nome_uscita(uscita u) {
 class figlio {
   public:
     figlio(const std::string& eseguibile, uscita u) {
-        errori_ = nome_temporaneo("-err");
-        attesa_ = nome_temporaneo("-attesa");
+        errori_ = percorso_temporaneo("-err");
+        attesa_ = percorso_temporaneo("-attesa");
         int tubo[2] = {-1, -1};
         if (u == uscita::tubo && pipe(tubo) != 0) throw std::runtime_error("pipe");
         std::string precarica = "LD_PRELOAD=" + std::string(PERCETTRONI_ATTESA_LIB);

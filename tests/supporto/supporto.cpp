@@ -18,8 +18,6 @@
 
 namespace supporto {
 
-namespace {
-
 double adesso() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -32,15 +30,15 @@ bool esiste(const std::string& percorso) {
     return stat(percorso.c_str(), &st) == 0;
 }
 
-std::string file_temporaneo(const char* nome) {
+std::string percorso_temporaneo(const std::string& suffisso) {
     char modello[] = "/tmp/percettroni-XXXXXX";
     int fd = mkstemp(modello);
     if (fd < 0) throw std::runtime_error("mkstemp");
     close(fd);
-    return std::string(modello) + "-" + nome;
+    // The unique name is what counts; the file mkstemp made to reserve it is not kept.
+    unlink(modello);
+    return std::string(modello) + suffisso;
 }
-
-}  // namespace
 
 Xvfb::Xvfb() {
     for (int numero = 200 + getpid() % 500; numero < 2000; numero++) {
@@ -135,8 +133,8 @@ void premi_tasto(const std::string& tasto) {
 
 Processo::Processo(const std::string& eseguibile, const std::vector<std::string>& ambiente,
                    bool stdout_in_pipe) {
-    file_out_ = file_temporaneo("out");
-    file_err_ = file_temporaneo("err");
+    file_out_ = percorso_temporaneo("-out");
+    file_err_ = percorso_temporaneo("-err");
     int fds[2] = {-1, -1};
     if (stdout_in_pipe && pipe(fds) != 0) throw std::runtime_error("pipe");
     pid_ = fork();

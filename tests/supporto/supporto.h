@@ -88,6 +88,13 @@ class Processo {
     std::string dalla_pipe_;
 };
 
+// Seconds on a monotonic clock, for deadlines.
+double adesso();
+void dormi(double secondi);
+bool esiste(const std::string& percorso);
+// A fresh path under /tmp ending in `suffisso`; nothing is left at it or beside it.
+std::string percorso_temporaneo(const std::string& suffisso);
+
 // Whole file as a string.
 std::string leggi_file(const std::string& percorso);
 
