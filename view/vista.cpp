@@ -4,8 +4,8 @@
 #include <allegro.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -56,18 +56,43 @@ bool riga_estremo(double altezza, int* riga) {
 }
 
 // Allegro's line walks every row between its ends, seen or not: ends millions of rows away take
-// seconds, beyond about 1e9 rows nothing is drawn, and near INT_MAX the call never returns. Such
-// an end is first moved along the line to this many rows beyond the window's edge.
-constexpr int MARGINE_RIGHE = 4096;
+// seconds, beyond about 1e9 rows its int arithmetic overflows and nothing is drawn, and near
+// INT_MAX the call never returns. Within this many rows of the window the walk is cheap.
+constexpr long long MARGINE_RIGHE = 4096;
 
-void avvicina_estremo(int* colonna, int* riga, int altra_colonna, int altra_riga) {
-    if (*riga >= -MARGINE_RIGHE && *riga < SCREEN_H + MARGINE_RIGHE) {
-        return;
+bool vicino_alla_finestra(long long riga) {
+    return riga >= -MARGINE_RIGHE && riga < SCREEN_H + MARGINE_RIGHE;
+}
+
+// The column of Allegro's walk for a steep line (more rows than columns, left end first) after
+// k rows from its first end: the walk's error term starts at 2dx - n and gains 2dx a row, and
+// every time it is not negative the column moves one right and the term drops by 2n, so the
+// column has moved floor((2dx*k + n) / 2n) times. 64-bit integers hold every int line exactly.
+long long colonna_ripida(long long colonna_iniziale, long long dx, long long n, long long k) {
+    return colonna_iniziale + (2 * dx * k + n) / (2 * n);
+}
+
+// The rows of a steep line that fall inside the window, drawn as the library's walk draws them,
+// one vline for each run of rows on the same column; the rows outside are never visited.
+void traccia_ripida(int colonna_1, int riga_1, int colonna_2, int riga_2, int colore) {
+    long long dx = static_cast<long long>(colonna_2) - colonna_1;
+    long long dy = static_cast<long long>(riga_2) - riga_1;
+    long long verso = dy < 0 ? -1 : 1;
+    long long n = dy * verso;
+    // k counts rows from the first end; row = riga_1 + verso * k.
+    long long primo = std::max(0LL, verso > 0 ? -static_cast<long long>(riga_1) : riga_1 - (SCREEN_H - 1LL));
+    long long ultimo = std::min(n, verso > 0 ? SCREEN_H - 1LL - riga_1 : static_cast<long long>(riga_1));
+    long long inizio = primo;
+    while (inizio <= ultimo) {
+        long long colonna = colonna_ripida(colonna_1, dx, n, inizio);
+        long long fine = inizio;
+        while (fine < ultimo && colonna_ripida(colonna_1, dx, n, fine + 1) == colonna) {
+            fine++;
+        }
+        vline(screen, static_cast<int>(colonna), static_cast<int>(riga_1 + verso * inizio),
+              static_cast<int>(riga_1 + verso * fine), colore);
+        inizio = fine + 1;
     }
-    int limite = *riga < 0 ? -MARGINE_RIGHE : SCREEN_H + MARGINE_RIGHE;
-    double t = (static_cast<double>(limite) - *riga) / (static_cast<double>(altra_riga) - *riga);
-    *colonna = static_cast<int>(std::lround(*colonna + t * (altra_colonna - *colonna)));
-    *riga = limite;
 }
 
 // Xlib's own handler calls exit() from whichever thread saw the loss, and Allegro's exit hook
@@ -150,9 +175,14 @@ void traccia_retta(double m, double q, int colore) {
     }
     int colonna_sinistra = centro_colonna() - 300;
     int colonna_destra = centro_colonna() + 300;
-    avvicina_estremo(&colonna_sinistra, &riga_sinistra, colonna_destra, riga_destra);
-    avvicina_estremo(&colonna_destra, &riga_destra, colonna_sinistra, riga_sinistra);
-    line(screen, colonna_sinistra, riga_sinistra, colonna_destra, riga_destra, colore);
+    long long righe = std::llabs(static_cast<long long>(riga_destra) - riga_sinistra);
+    bool ripida = righe > static_cast<long long>(colonna_destra) - colonna_sinistra;
+    // A shallow line spans at most as many rows as columns, so its ends are always near.
+    if (!ripida || (vicino_alla_finestra(riga_sinistra) && vicino_alla_finestra(riga_destra))) {
+        line(screen, colonna_sinistra, riga_sinistra, colonna_destra, riga_destra, colore);
+        return;
+    }
+    traccia_ripida(colonna_sinistra, riga_sinistra, colonna_destra, riga_destra, colore);
 }
 
 void traccia_inputs(punto p, int colore) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <limits>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -119,70 +120,18 @@ Atteso scena_attesa(int tipo, int legenda) {
     return a;
 }
 
-// A segment's end, column then row, possibly far outside the window.
+// A line's end in the 800x600 window, column then row; a row may lie far outside it.
 struct estremo {
-    double colonna;
-    double riga;
+    long long colonna;
+    long long riga;
 };
-
-// Checks a line drawn in colour `c` over a white screen: nothing but white and `c` shows, every
-// pixel of `c` lies within one pixel of the ideal segment, and every step of the long axis that
-// falls inside the window (away from its border) holds one.
-void verifica_segmento(const Immagine& im, estremo a, estremo b, rgb c) {
-    bool per_colonne = std::fabs(b.colonna - a.colonna) >= std::fabs(b.riga - a.riga);
-    double a_lungo = per_colonne ? a.colonna : a.riga;
-    double b_lungo = per_colonne ? b.colonna : b.riga;
-    double a_corto = per_colonne ? a.riga : a.colonna;
-    double b_corto = per_colonne ? b.riga : b.colonna;
-    auto ideale = [&](double lungo) {
-        return a_corto + (b_corto - a_corto) * (lungo - a_lungo) / (b_lungo - a_lungo);
-    };
-    double minimo = std::min(a_lungo, b_lungo);
-    double massimo = std::max(a_lungo, b_lungo);
-
-    long estranei = 0;
-    long fuori = 0;
-    for (int r = 0; r < ALTEZZA; r++) {
-        for (int k = 0; k < LARGHEZZA; k++) {
-            if (k == LARGHEZZA - 1 && r == ALTEZZA - 1) continue;
-            rgb p = im.at(k, r);
-            if (p == BIANCO) continue;
-            if (p != c) {
-                estranei++;
-                continue;
-            }
-            double lungo = per_colonne ? k : r;
-            double corto = per_colonne ? r : k;
-            if (lungo < minimo || lungo > massimo || std::fabs(corto - ideale(lungo)) > 1.0) fuori++;
-        }
-    }
-    EXPECT_EQ(estranei, 0) << "pixels of another colour";
-    EXPECT_EQ(fuori, 0) << "pixels off the segment";
-
-    int limite_lungo = per_colonne ? LARGHEZZA : ALTEZZA;
-    int limite_corto = per_colonne ? ALTEZZA : LARGHEZZA;
-    long mancanti = 0;
-    int primo_mancante = -1;
-    for (int lungo = std::max(0, static_cast<int>(std::ceil(minimo)));
-         lungo <= std::min(limite_lungo - 1, static_cast<int>(std::floor(massimo))); lungo++) {
-        double atteso = ideale(lungo);
-        if (atteso < 1 || atteso > limite_corto - 2) continue;
-        bool trovato = false;
-        for (int corto = static_cast<int>(atteso) - 1; corto <= static_cast<int>(atteso) + 2; corto++) {
-            if (corto < 0 || corto >= limite_corto || std::fabs(corto - atteso) > 1.0) continue;
-            trovato = trovato || (per_colonne ? im.at(lungo, corto) : im.at(corto, lungo)) == c;
-        }
-        if (!trovato && mancanti++ == 0) primo_mancante = lungo;
-    }
-    EXPECT_EQ(mancanti, 0) << (per_colonne ? "columns" : "rows") << " without a pixel of the line, the first "
-                           << primo_mancante;
-}
 
 // The ends of traccia_retta's line in the 800x600 window: the heights at x = -3 and 3,
 // scaled and truncated, then taken from the centre row.
 estremo estremo_retta(double m, double q, double x) {
     double altezza = m * x + q;
-    return estremo{400 + 100 * x, 300 - std::trunc(100 * altezza)};
+    return estremo{static_cast<long long>(400 + 100 * x),
+                   300 - static_cast<long long>(std::trunc(100 * altezza))};
 }
 
 std::string retta_descritta(double m, double q) {
@@ -275,42 +224,130 @@ TEST_F(Finestra, FlatLineTruncatesItsHeightBeforeTakingItFromTheCentre) {
     EXPECT_TRUE(corrisponde(im, a)) << differenze(im, a);
 }
 
-// True when a pixel of colour `c` lies at most one pixel away from (colonna, riga).
-bool colore_vicino(const Immagine& im, int colonna, int riga, rgb c) {
-    for (int r = riga - 1; r <= riga + 1; r++)
-        for (int k = colonna - 1; k <= colonna + 1; k++)
-            if (k >= 0 && k < LARGHEZZA && r >= 0 && r < ALTEZZA && im.at(k, r) == c) return true;
-    return false;
+// Which drawing a decision line's expected pixels come from.
+enum class oracolo {
+    allegro,  // the library's own line on a memory bitmap
+    passi,    // the test's 64-bit walk, where the library's int arithmetic fails
+};
+
+struct caso_retta {
+    const char* gruppo;
+    double m, q;
+    oracolo da;
+};
+
+// Lines grouped by what they exercise; the rows of their ends are in the comments.
+const caso_retta CASI_RETTE[] = {
+    // The examples of the drawing rule: (100, 600) to (700, 0), (100, 425) to (700, 125), row 275.
+    {"rule's examples", 1, 0, oracolo::allegro},
+    {"rule's examples", 0.5, 0.25, oracolo::allegro},
+    {"rule's examples", 0, 0.255, oracolo::allegro},
+    // Gentle slopes, rows rising and falling from left to right, some leaving the window.
+    {"gentle", -0.5, 0.1, oracolo::allegro},     // 140 to 440
+    {"gentle", -1, 0, oracolo::allegro},         // 0 to 600
+    {"gentle", 0.4, -2.9, oracolo::allegro},     // 709 to 469
+    {"gentle", 0.9, 2.5, oracolo::allegro},      // 320 to -220
+    {"gentle", -0.001, -3.0, oracolo::allegro},  // 599 to 600: the window's last row
+    {"gentle", 0.001, 2.997, oracolo::allegro},  // 1 to 0: the window's first row
+    // Steep slopes with ends near the window, both ways.
+    {"steep", 2, 0.5, oracolo::allegro},     // 850 to -350
+    {"steep", -2, 0.5, oracolo::allegro},    // -350 to 850
+    {"steep", 7.3, -1, oracolo::allegro},    // 2590 to -1790
+    {"steep", -15.5, 3, oracolo::allegro},   // -4650 to 4650
+    {"steep", -1.3, 0, oracolo::allegro},    // -90 to 690
+    {"steep", 1.2, -0.7, oracolo::allegro},  // 730 to 11
+    // Ends about 5,000 rows away.
+    {"5e3 rows", 17.7, 0, oracolo::allegro},    // 5609 to -5009
+    {"5e3 rows", -17.7, 0, oracolo::allegro},   // -5009 to 5609
+    {"5e3 rows", 16, 3, oracolo::allegro},      // 4800 to -4800
+    {"5e3 rows", -18, -1.5, oracolo::allegro},  // -4950 to 5850
+    // Ends about 100,000 rows away.
+    {"1e5 rows", 333.4, 0, oracolo::allegro},    // 100320 to -99720
+    {"1e5 rows", -333.4, 0, oracolo::allegro},   // -99720 to 100320
+    {"1e5 rows", 334, 12.34, oracolo::allegro},  // 99266 to -101134
+    {"1e5 rows", -320, -800, oracolo::allegro},  // -15700 to 176300
+    // Ends about 2,000,000 rows away, or one end inside the window.
+    {"2e6 rows", 6667, 0, oracolo::allegro},       // 2000400 to -1999800
+    {"2e6 rows", -6667, 0, oracolo::allegro},      // -1999800 to 2000400
+    {"2e6 rows", 6600, -123.4, oracolo::allegro},  // 1992640 to -1967359
+    {"2e6 rows", -6500, 19000, oracolo::allegro},  // -3849700 to 50300
+    {"2e6 rows", 1000, 3000.5, oracolo::allegro},  // 250 to -599750
+    // Beyond about 1e9 rows the library's line draws nothing; near the int range it never returns.
+    {"1e9 rows", 3.4e6, 0, oracolo::passi},                          // 1020000300 to -1019999700
+    {"1e9 rows", -3.4e6, 1, oracolo::passi},                         // -1019999800 to 1020000200
+    {"1e9 rows", 1.7e6, 5.1e6, oracolo::passi},                      // 300 to -1019999700
+    {"int range", 7.158e6, 0, oracolo::passi},                       // 2147400300 to -2147399700
+    {"int range", -7.158e6, 0.5, oracolo::passi},                    // -2147399750 to 2147400250
+    {"int range", -3.3e6, 9.9e6, oracolo::passi},                    // -1979999700 to 300
+    {"int range", -3579138.9116667, -10737416.735, oracolo::passi},  // 300 to INT_MAX
+    {"int range", 3579138.9116667, -10737416.735, oracolo::passi},   // INT_MAX to 300
+};
+
+// The expected window for a line over white: its ends from the drawing rule, its pixels from
+// the case's oracle.
+Atteso retta_attesa(double m, double q, oracolo da, rgb c) {
+    estremo s = estremo_retta(m, q, -3);
+    estremo d = estremo_retta(m, q, 3);
+    Atteso a = tinta_unita(BIANCO);
+    if (da == oracolo::allegro) {
+        retta(a, static_cast<int>(s.colonna), static_cast<int>(s.riga), static_cast<int>(d.colonna),
+              static_cast<int>(d.riga), c);
+    } else {
+        retta_a_passi(a, s.colonna, s.riga, d.colonna, d.riga, c);
+    }
+    return a;
 }
 
-TEST_F(Finestra, SlopedLinesSpanColumns100To700) {
-    struct caso {
-        double m, q;
-        estremo sinistro, destro;
-        // Where the line comes into the window: its left end, or near the clipped one.
-        int entrata_colonna, entrata_riga;
-    };
-    const caso casi[] = {{1, 0, {100, 600}, {700, 0}, 101, 599},
-                         {0.5, 0.25, {100, 425}, {700, 125}, 100, 425},
-                         {-2, 0.5, {100, -350}, {700, 850}, 275, 0}};
-    for (const caso& c : casi) {
-        SCOPED_TRACE(retta_descritta(c.m, c.q));
+// Draws the line over white and compares every pixel with the expected window.
+void verifica_retta(const supporto::Xvfb& server, double m, double q, oracolo da, rgb c) {
+    Atteso a = retta_attesa(m, q, da, c);
+    riempi(BIANCO);
+    {
+        // A line that walks its far-away rows would hang here: end the test instead.
+        Guardia g(60, "traccia_retta", server);
+        traccia_retta(m, q, allegro(c));
+    }
+    Immagine im = attendi_atteso(a);
+    EXPECT_GT(im.conta(c), 0) << "nothing of the line shows";
+    EXPECT_TRUE(corrisponde(im, a)) << differenze(im, a);
+}
+
+// True when the two expected windows are the same.
+bool stesso_atteso(const Atteso& a, const Atteso& b) { return a.colore == b.colore; }
+
+TEST_F(Finestra, DecisionLinesMatchTheLibrarysLinePixelForPixel) {
+    // The rule's first example runs from (100, 600) to (700, 0).
+    EXPECT_EQ(estremo_retta(1, 0, -3).colonna, 100);
+    EXPECT_EQ(estremo_retta(1, 0, -3).riga, 600);
+    EXPECT_EQ(estremo_retta(1, 0, 3).colonna, 700);
+    EXPECT_EQ(estremo_retta(1, 0, 3).riga, 0);
+    for (const caso_retta& c : CASI_RETTE) {
+        SCOPED_TRACE(std::string(c.gruppo) + ": " + retta_descritta(c.m, c.q));
+        verifica_retta(xvfb, c.m, c.q, c.da, VERDE);
+        // Where the library can still be asked, the test's walk must agree with it.
         estremo s = estremo_retta(c.m, c.q, -3);
         estremo d = estremo_retta(c.m, c.q, 3);
-        ASSERT_EQ(s.colonna, c.sinistro.colonna);
-        ASSERT_EQ(s.riga, c.sinistro.riga);
-        ASSERT_EQ(d.colonna, c.destro.colonna);
-        ASSERT_EQ(d.riga, c.destro.riga);
-        Immagine im = retta_su_bianco(c.m, c.q, VERDE);
-        verifica_segmento(im, s, d, VERDE);
-        EXPECT_TRUE(colore_vicino(im, c.entrata_colonna, c.entrata_riga, VERDE));
-        // The ends inside the window are drawn exactly.
-        for (estremo e : {s, d}) {
-            if (e.riga >= 0 && e.riga < ALTEZZA) {
-                EXPECT_EQ(im.at(static_cast<int>(e.colonna), static_cast<int>(e.riga)), VERDE)
-                    << "end (" << e.colonna << "," << e.riga << ")";
-            }
+        if (c.da == oracolo::allegro && std::llabs(d.riga - s.riga) > d.colonna - s.colonna) {
+            EXPECT_TRUE(stesso_atteso(retta_attesa(c.m, c.q, oracolo::passi, VERDE),
+                                      retta_attesa(c.m, c.q, oracolo::allegro, VERDE)))
+                << "the test's walk parts from the library's line";
         }
+    }
+}
+
+TEST_F(Finestra, SeededRandomSteepLinesMatchTheLibrarysLine) {
+    // Slopes from 1.5 to 7000 either way, crossing the window somewhere: ends up to about
+    // 2e6 rows away, where the library is still quick enough to draw the expected line.
+    std::mt19937 generatore(20261222);
+    std::uniform_real_distribution<double> esponente(std::log(1.5), std::log(7000.0));
+    std::uniform_real_distribution<double> altezza(-3.0, 3.0);
+    for (int i = 0; i < 8; i++) {
+        double m = std::exp(esponente(generatore)) * (i % 2 == 0 ? 1 : -1);
+        // The line passes through height h at some x between -2.9 and 2.9.
+        double x_passaggio = altezza(generatore) * 0.95;
+        double q = altezza(generatore) - m * x_passaggio;
+        SCOPED_TRACE(retta_descritta(m, q));
+        verifica_retta(xvfb, m, q, oracolo::allegro, BLU);
     }
 }
 
@@ -329,28 +366,17 @@ TEST_F(Finestra, LinesWithoutAnIntRowDrawNothing) {
     }
 }
 
-TEST_F(Finestra, SteepLineShowsItsVisiblePart) {
-    // m = 1e6: ends on rows about 3e8 below and above the window, clipped by the library.
-    Immagine im = retta_su_bianco(1e6, 0, BLU);
-    verifica_segmento(im, estremo_retta(1e6, 0, -3), estremo_retta(1e6, 0, 3), BLU);
-}
-
-// Rows that fit in an int but lie beyond about 5e8 overflow Allegro's line stepping: it draws
-// nothing of the visible part, or never returns when an end row is INT_MAX.
-TEST_F(Finestra, HugeRowsStillShowTheVisiblePart) {
+TEST_F(Finestra, LinesWhollyAboveOrBelowTheWindowDrawNothing) {
     struct caso {
         double m, q;
     };
-    const caso casi[] = {{3.3e6, 0}, {6.6e6, 0}, {-3579138.9116667, -10737416.735}};
+    // Rows -50 and 650 across; -50 to -350; about -7e8 to -1.3e9; rows 601 and 600; 7e8 to 1.3e9.
+    const caso casi[] = {{0, 3.5}, {0, -3.5}, {0.5, 5}, {1e6, 1e7}, {0.001, -3.01}, {-1e6, -1e7}};
     for (const caso& c : casi) {
         SCOPED_TRACE(retta_descritta(c.m, c.q));
-        Immagine im;
-        {
-            Guardia g(60, "traccia_retta", xvfb);
-            im = retta_su_bianco(c.m, c.q, BLU);
-        }
-        EXPECT_GT(im.conta(BLU), 0);
-        verifica_segmento(im, estremo_retta(c.m, c.q, -3), estremo_retta(c.m, c.q, 3), BLU);
+        Immagine im = retta_su_bianco(c.m, c.q, BLU);
+        Atteso a = tinta_unita(BIANCO);
+        EXPECT_TRUE(corrisponde(im, a)) << differenze(im, a);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace vista_test {
@@ -64,6 +65,36 @@ void disco(Atteso& a, int colonna, int riga, int raggio, rgb c) {
         for (int k = 0; k < lato; k++)
             if (getpixel(b, k, r) != 0) a.metti(colonna - raggio + k, riga - raggio + r, c);
     destroy_bitmap(b);
+}
+
+void retta(Atteso& a, int c1, int r1, int c2, int r2, rgb c) {
+    BITMAP* b = create_bitmap(LARGHEZZA, ALTEZZA);
+    clear_to_color(b, 0);
+    line(b, c1, r1, c2, r2, 1);
+    for (int r = 0; r < ALTEZZA; r++)
+        for (int k = 0; k < LARGHEZZA; k++)
+            if (getpixel(b, k, r) != 0) a.metti(k, r, c);
+    destroy_bitmap(b);
+}
+
+void retta_a_passi(Atteso& a, long long c1, long long r1, long long c2, long long r2, rgb c) {
+    long long dx = c2 - c1;
+    long long verso = r2 < r1 ? -1 : 1;
+    long long n = (r2 - r1) * verso;
+    long long errore = 2 * dx - n;
+    long long colonna = c1;
+    for (long long k = 0; k <= n; colonna++) {
+        // Rows k to k + passi keep this column: the last of them is where the error is not negative.
+        long long passi = errore >= 0 ? 0 : (-errore + 2 * dx - 1) / (2 * dx);
+        long long fine = std::min(k + passi, n);
+        // Only the rows of the run inside the window are visited.
+        long long da = verso > 0 ? std::max(k, -r1) : std::max(k, r1 - (ALTEZZA - 1));
+        long long a_k = verso > 0 ? std::min(fine, ALTEZZA - 1 - r1) : std::min(fine, r1);
+        for (long long j = da; j <= a_k; j++)
+            a.metti(static_cast<int>(colonna), static_cast<int>(r1 + verso * j), c);
+        errore += 2 * dx * passi + 2 * dx - 2 * n;
+        k += passi + 1;
+    }
 }
 
 bool corrisponde(const Immagine& im, const Atteso& a) {

@@ -33,6 +33,16 @@ void testo(Atteso& a, const char* testo, int colonna, int riga, rgb c);
 // circlefill in a memory bitmap.
 void disco(Atteso& a, int colonna, int riga, int raggio, rgb c);
 
+// The pixels that the library's own line from (c1, r1) to (c2, r2) puts inside the window,
+// drawn on a memory bitmap of the window's size (needs an open graphics mode).
+void retta(Atteso& a, int c1, int r1, int c2, int r2, rgb c);
+
+// The same line, for a steep one (more rows than columns, c1 < c2), from a walk of its own in
+// 64-bit integers, one run of rows on the same column at a time: the library's rule (an error
+// term that starts at 2dx - n, gains 2dx a row and, once not negative, moves the column right
+// and loses 2n) without its int overflow, for rows where the library's line fails.
+void retta_a_passi(Atteso& a, long long c1, long long r1, long long c2, long long r2, rgb c);
+
 // True when every pixel matches (the corner mark at (799, 599) is never compared).
 bool corrisponde(const supporto::Immagine& im, const Atteso& a);
 
