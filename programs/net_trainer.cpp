@@ -29,6 +29,11 @@ static void imposta_pesi(percettrone* p, double w1, double w2, double bias) {
     p->bias = bias;
 }
 
+// A test build starts p_ext_1 with another w2 (zero: the lines of a slot left unwritten).
+#ifndef PERCETTRONI_W2_P_EXT_1
+#define PERCETTRONI_W2_P_EXT_1 -0.628797
+#endif
+
 int main() {
     const double soglia = 0.5;
     const int pausa_ms = 10;
@@ -42,7 +47,7 @@ int main() {
     percettrone pout = crea_percettrone();
     int blu = makecol(0, 0, 255);
     // The random weights are replaced, so every run of a gate trains and prints the same.
-    imposta_pesi(&p_ext_1, 1.332870, -0.628797, 0.729138);
+    imposta_pesi(&p_ext_1, 1.332870, PERCETTRONI_W2_P_EXT_1, 0.729138);
     imposta_pesi(&p_ext_2, 0.459249, 0.394682, 0.833102);
     imposta_pesi(&pout, -0.004388, 0.090205, -0.067931);
     storia linee_1 = nuova_storia();

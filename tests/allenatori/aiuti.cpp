@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "glifi.h"
@@ -69,62 +67,24 @@ int numero_epoca(const Immagine& im, int massimo) {
     return 0;
 }
 
-segmento estremi(simulatore::linea l) {
-    double sinistra = l.m * (-3) + l.q;
-    double destra = l.m * 3 + l.q;
-    return {100, 300 - static_cast<int>(100 * sinistra), 700, 300 - static_cast<int>(100 * destra)};
-}
-
 namespace {
 
-// Points of the segment, one per pixel step along its longer side.
-std::vector<std::pair<int, int>> punti(segmento s, int scarto) {
-    int dc = s.c1 - s.c0, dr = s.r1 - s.r0;
-    int passi = std::max(std::abs(dc), std::abs(dr));
-    bool ripida = std::abs(dr) > std::abs(dc);
-    std::vector<std::pair<int, int>> p;
-    for (int k = 0; k <= passi; k++) {
-        int c = s.c0 + static_cast<int>(std::lround(dc * static_cast<double>(k) / passi));
-        int r = s.r0 + static_cast<int>(std::lround(dr * static_cast<double>(k) / passi));
-        if (ripida)
-            c += scarto;
-        else
-            r += scarto;
-        p.push_back({c, r});
-    }
-    return p;
-}
-
-// Inside the window, and clear of the discs and of the texts in the top rows.
-bool osservabile(int c, int r) {
-    if (c < 1 || c > 798 || r < 1 || r > 598 || r < 45) return false;
-    const int dischi[4][2] = {{400, 300}, {400, 200}, {500, 300}, {500, 200}};
-    for (const auto& d : dischi)
-        if (std::abs(c - d[0]) <= 5 && std::abs(r - d[1]) <= 5) return false;
+// 300 - trunc(100 * altezza) when both steps fit in an int.
+bool riga_intera(double altezza, int* riga) {
+    double scalata = 100 * altezza;
+    if (!(scalata > -2147483649.0 && scalata < 2147483648.0)) return false;
+    long long r = 300LL - static_cast<long long>(scalata);
+    if (r < -2147483648LL || r > 2147483647LL) return false;
+    *riga = static_cast<int>(r);
     return true;
-}
-
-bool vicino(const Immagine& im, int c, int r, rgb colore) {
-    for (int dr = -1; dr <= 1; dr++)
-        for (int dc = -1; dc <= 1; dc++)
-            if (im.at(c + dc, r + dr) == colore) return true;
-    return false;
-}
-
-double quota(const Immagine& im, segmento s, rgb colore, int scarto) {
-    int visti = 0, colorati = 0;
-    for (auto [c, r] : punti(s, scarto)) {
-        if (!osservabile(c, r)) continue;
-        visti++;
-        colorati += vicino(im, c, r, colore);
-    }
-    return visti == 0 ? -1 : static_cast<double>(colorati) / visti;
 }
 
 }  // namespace
 
-double quota_sul_segmento(const Immagine& im, segmento s, rgb colore) { return quota(im, s, colore, 0); }
-
-double quota_accanto(const Immagine& im, segmento s, rgb colore, int scarto) {
-    return quota(im, s, colore, scarto);
+bool estremi(simulatore::linea l, segmento* s) {
+    double sinistra = l.m * (-3) + l.q;
+    double destra = l.m * 3 + l.q;
+    s->c0 = 100;
+    s->c1 = 700;
+    return riga_intera(sinistra, &s->r0) && riga_intera(destra, &s->r1);
 }

@@ -30,15 +30,10 @@ bool mostra_testo(const supporto::Immagine& im, const std::string& testo, int co
 // The epoch number the window shows beside "Epoca:", from 1 to `massimo`; 0 when none matches.
 int numero_epoca(const supporto::Immagine& im, int massimo);
 
-// The two ends of a decision line in the 800x600 window: columns 100 and 700.
+// The two ends of a decision line in the 800x600 window, at columns 100 and 700: each row is
+// 300 less the truncated 100 * height at x = -3 and 3. False when a height or a row has no int
+// value (the replay draws nothing for such a line).
 struct segmento {
     int c0, r0, c1, r1;
 };
-segmento estremi(simulatore::linea l);
-
-// Share of the segment's visible points (away from the four truth-table discs and the labels
-// in the top rows) that have a pixel of `colore` within one pixel; -1 when none is visible.
-double quota_sul_segmento(const supporto::Immagine& im, segmento s, supporto::rgb colore);
-
-// The same share for the points shifted `scarto` pixels across the segment.
-double quota_accanto(const supporto::Immagine& im, segmento s, supporto::rgb colore, int scarto);
+bool estremi(simulatore::linea l, segmento* s);

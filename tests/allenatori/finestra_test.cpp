@@ -1,10 +1,16 @@
+// The trainers' replay in a real window: each pause of the replay is held while the window is
+// compared, pixel for pixel, with the frame drawn by Allegro's own calls for that epoch's slot.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "aiuti.h"
+#include "modello.h"
 #include "simulatore.h"
 #include "supporto.h"
 
@@ -13,97 +19,169 @@ using namespace simulatore;
 
 namespace {
 
-// The segment is drawn in `colore` and nothing of that colour runs beside it.
-void controlla_linea(const Immagine& im, linea l, rgb colore, const char* nome) {
-    segmento s = estremi(l);
-    SCOPED_TRACE(std::string(nome) + " from (" + std::to_string(s.c0) + "," + std::to_string(s.r0) +
-                 ") to (" + std::to_string(s.c1) + "," + std::to_string(s.r1) + ")");
-    double sopra = quota_sul_segmento(im, s, colore);
-    ASSERT_GE(sopra, 0) << "no visible part";
-    EXPECT_GE(sopra, 0.95);
-    EXPECT_LE(quota_accanto(im, s, colore, 6), 0.02);
-    EXPECT_LE(quota_accanto(im, s, colore, -6), 0.02);
-    // The line stops at columns 100 and 700.
-    for (auto [c, r, fuori] :
-         {std::array<int, 3>{s.c0, s.r0, s.c0 - 3}, std::array<int, 3>{s.c1, s.r1, s.c1 + 3}}) {
-        if (r < 45 || r > 597) continue;
-        EXPECT_EQ(im.at(c, r), colore) << "end at (" << c << "," << r << ")";
-        for (int dr = -2; dr <= 2; dr++)
-            EXPECT_NE(im.at(fuori, r + dr), colore) << "beyond the end, column " << fuori;
+// The lines of one slot, each with the colour the replay draws it in.
+using linee_colorate = std::vector<std::pair<linea, rgb>>;
+
+// The frame labelled `epoca`: the gate's scene, every line whose ends have int rows drawn from
+// those unmoved ends, and the label.
+Immagine quadro_atteso(int porta, int legenda, const linee_colorate& linee, int epoca) {
+    int tabella[4];
+    for (int i = 0; i < 4; i++) tabella[i] = bersaglio(porta, i);
+    std::vector<modello::tratto> tratti;
+    for (const auto& [l, colore] : linee) {
+        segmento s{};
+        if (estremi(l, &s)) tratti.push_back({s.c0, s.r0, s.c1, s.r1, colore});
     }
+    return modello::fotogramma_riproduzione(nome_porta(porta), tabella, legenda, tratti, epoca);
+}
+
+// Empty when the two pictures are the same, else how many pixels differ and the first ones.
+std::string differenze(const Immagine& im, const Immagine& atteso) {
+    if (im.pixel.size() != atteso.pixel.size()) return "no screen could be read";
+    long quante = 0;
+    std::string elenco;
+    for (int r = 0; r < atteso.altezza; r++)
+        for (int c = 0; c < atteso.larghezza; c++)
+            if (im.at(c, r) != atteso.at(c, r) && ++quante <= 8)
+                elenco += " (" + std::to_string(c) + "," + std::to_string(r) + ")";
+    return quante == 0 ? "" : std::to_string(quante) + " pixels differ:" + elenco;
+}
+
+// Holds each of the replay's `n` pauses until the window shows that frame, then checks the frame
+// pixel for pixel; after the last pause the frame stays and the key wait follows.
+void verifica_fotogrammi(Processo& p, Pause& pause, int n, const std::function<Immagine(int)>& atteso,
+                         const std::string& nome) {
+    for (int e = 1; e <= n; e++) {
+        ASSERT_TRUE(pause.in_pausa(60)) << "no pause after frame " << e << "\n" << p.errori();
+        Immagine a = atteso(e);
+        Immagine im = attendi_immagine([&](const Immagine& i) { return i.pixel == a.pixel; }, 5);
+        std::string d = differenze(im, a);
+        EXPECT_EQ(d, "") << "frame " << e;
+        if (!d.empty()) salva_ppm(im, ::testing::TempDir() + nome + "-" + std::to_string(e) + ".ppm");
+        pause.prosegui();
+    }
+    Immagine ultimo = atteso(n);
+    Immagine im = attendi_immagine([&](const Immagine& i) { return i.pixel == ultimo.pixel; }, 5);
+    EXPECT_EQ(differenze(im, ultimo), "") << "the last frame must stay";
+    EXPECT_FALSE(pause.in_pausa(0.3)) << "a pause after the last frame";
+}
+
+// Every recorded pause: n intervals of `ms` milliseconds.
+std::vector<richiesta_pausa> pause_di(int n, long ms) {
+    return std::vector<richiesta_pausa>(static_cast<size_t>(n), richiesta_pausa{0, ms * 1000000L});
+}
+
+// The unit trainer's whole replay for an AND seed: every frame exact, 100 ms after each, then
+// the key.
+void verifica_unita(unsigned seme, const corsa_unita& attesa) {
+    ASSERT_TRUE(attesa.convergente);
+    const int n = attesa.epoche;
+    Xvfb x;
+    Pause pause(true);
+    Processo p(programma("unit_trainer"), pause.ambiente(con_seme(seme)));
+    verifica_fotogrammi(
+        p, pause, n,
+        [&](int e) {
+            return quadro_atteso(0, 0, {{attesa.storia[static_cast<size_t>(e - 1)], ROSSO}}, e);
+        },
+        "unit_trainer-" + std::to_string(seme));
+    ASSERT_TRUE(attendi_rapporto(p, RAPPORTO_UNITA, 30)) << p.errori();
+    EXPECT_TRUE(stesso_testo(attesa.testo, p.uscita()));
+    EXPECT_EQ(pause.richieste(), pause_di(n, 100));
+    premi_tasto();
+    ASSERT_TRUE(p.attendi(20));
+    EXPECT_TRUE(uscito_con_zero(p.stato()));
+}
+
+// True when a line's end lies beyond `righe` rows outside the window.
+bool estremo_oltre(linea l, long long righe) {
+    segmento s{};
+    if (!estremi(l, &s)) return false;
+    auto fuori = [righe](long long r) { return r < -righe || r >= 600 + righe; };
+    return fuori(s.r0) || fuori(s.r1);
 }
 
 class RiproduzioneUnita : public ::testing::TestWithParam<unsigned> {};
 
 }  // namespace
 
-// A short AND run replays one frame per epoch, labelled in increasing order, and its last frame
-// shows the final unit's line in red and the epoch count.
-TEST_P(RiproduzioneUnita, FramesAndFinalLine) {
+TEST_P(RiproduzioneUnita, EveryFrameExactAndItsPause) {
     const unsigned seme = GetParam();
     corsa_unita attesa = simula_unit_trainer(0, seme);
-    ASSERT_TRUE(attesa.convergente);
-    ASSERT_GE(attesa.epoche, 4);
-    const int n = attesa.epoche;
-
-    Xvfb x;
-    Processo p(programma("unit_trainer"), con_seme(seme));
-    // The report reaches the file only when the key wait flushes it, after the last frame.
-    std::vector<int> visti;
-    Immagine im;
-    bool in_attesa = false;
-    for (int letture = 0; letture < 2000; letture++) {
-        im = cattura();
-        int e = im.vuota() ? 0 : numero_epoca(im, n);
-        if (e != 0 && (visti.empty() || visti.back() != e)) visti.push_back(e);
-        if (!in_attesa) in_attesa = p.uscita().find("Epoche necessarie") != std::string::npos;
-        if (in_attesa && e == n) break;
-        if (!p.vivo()) break;
+    ASSERT_FALSE(attesa.storia.empty());
+    if (seme == 2) {
+        // The final line is steep with an end more than 4096 rows beyond the window: a walk
+        // started from a moved and rounded end shows other pixels than the library's own line.
+        EXPECT_TRUE(estremo_oltre(attesa.storia[static_cast<size_t>(attesa.epoche - 1)], 4096));
     }
-    ASSERT_TRUE(in_attesa) << p.errori();
-    ASSERT_FALSE(visti.empty());
-    std::string sequenza;
-    for (int e : visti) sequenza += std::to_string(e) + " ";
-    SCOPED_TRACE("labels seen: " + sequenza);
-    RecordProperty("labels_seen", sequenza);
-    for (size_t k = 1; k < visti.size(); k++) EXPECT_LT(visti[k - 1], visti[k]);
-    EXPECT_EQ(visti.back(), n);
-    EXPECT_GE(visti.size(), 2u);
+    if (seme == 1266) {
+        // w2 is exactly zero at the end of epochs 0 and 1: frames 1 and 2 show no line.
+        EXPECT_FALSE(std::isfinite(attesa.storia[0].m));
+        EXPECT_FALSE(std::isfinite(attesa.storia[1].q));
+    }
+    verifica_unita(seme, attesa);
+}
 
-    EXPECT_TRUE(mostra_testo(im, std::to_string(n), 750, 20, ROSSO, 50));
-    EXPECT_TRUE(mostra_testo(im, "Epoca:", 700, 20, ROSSO));
-    EXPECT_TRUE(mostra_testo(im, "Percettrone", 10, 10, ROSSO, 120));
-    EXPECT_TRUE(mostra_testo(im, "", 10, 20, BIANCO, 80)) << "one-unit legend only";
-    controlla_linea(im, attesa.storia.back(), ROSSO, "final line");
-    EXPECT_EQ(im.at(500, 200), VERDE) << "the scene of AND";
-    EXPECT_EQ(im.at(400, 300), ROSSO);
-    EXPECT_EQ(im.conta(BLU), 0);
-    if (HasFailure()) salva_ppm(im, "/tmp/riproduzione_unita_" + std::to_string(seme) + ".ppm");
+// Seed 67 ends on a line inside the window, seed 12 on one that leaves it through the top, seed 2
+// on a steep one with a far-away end, seed 1266 with slots that hold no defined line.
+INSTANTIATE_TEST_SUITE_P(RiproduzioneAllenatori, RiproduzioneUnita, ::testing::Values(67u, 12u, 2u, 1266u));
 
+// A unit drawn right at creation: one frame, labelled 1, with the line of its drawn weights.
+TEST(RiproduzioneAllenatori, UnitRightAtCreationShowsOneFrame) {
+    unsigned seme = 1;
+    while (simula_unit_trainer(0, seme).epoche != 1) seme++;
+    corsa_unita attesa = simula_unit_trainer(0, seme);
+    SCOPED_TRACE("seed " + std::to_string(seme));
+    verifica_unita(seme, attesa);
+}
+
+namespace {
+
+// A network run's whole replay: every frame exact with its three lines, 10 ms after each.
+void verifica_rete(const std::string& eseguibile, int porta, const corsa_rete& attesa) {
+    ASSERT_TRUE(attesa.convergente);
+    const int n = attesa.epoche;
+    Xvfb x;
+    Pause pause(true);
+    Processo p(eseguibile, pause.ambiente());
+    auto atteso = [&](int e) {
+        const std::array<linea, 3>& slot = attesa.storia[static_cast<size_t>(e - 1)];
+        return quadro_atteso(porta, 1, {{slot[0], ROSSO}, {slot[1], VERDE}, {slot[2], BLU}}, e);
+    };
+    verifica_fotogrammi(p, pause, n, atteso, "net_trainer-" + std::to_string(porta));
+    ASSERT_TRUE(attendi_rapporto(p, RAPPORTO_RETE, 30)) << p.errori();
+    EXPECT_TRUE(stesso_testo(attesa.testo, p.uscita()));
+    EXPECT_EQ(pause.richieste(), pause_di(n, 10));
     premi_tasto();
     ASSERT_TRUE(p.attendi(20));
     EXPECT_TRUE(uscito_con_zero(p.stato()));
 }
 
-// Seed 67 ends on a line inside the window, seed 12 on one that leaves it through the top.
-INSTANTIATE_TEST_SUITE_P(RiproduzioneAllenatori, RiproduzioneUnita, ::testing::Values(67u, 12u));
+}  // namespace
 
 // net_trainer as shipped: one frame with the three starting lines, the label 1 and the legend.
 TEST(RiproduzioneAllenatori, NetworkSingleFrame) {
-    std::array<unita, 3> u = pesi_iniziali_rete();
-    Xvfb x;
-    Processo p(programma("net_trainer"));
-    ASSERT_TRUE(attendi_rapporto(p, RAPPORTO_RETE, 30)) << p.errori();
-    Immagine im = attendi_immagine([](const Immagine& i) { return numero_epoca(i, 1) == 1; });
-    EXPECT_EQ(numero_epoca(im, 9), 1);
-    EXPECT_TRUE(mostra_testo(im, "Percettrone 1", 10, 10, ROSSO, 130));
-    EXPECT_TRUE(mostra_testo(im, "Percettrone 2", 10, 20, VERDE, 130));
-    EXPECT_TRUE(mostra_testo(im, "Percettrone out", 10, 30, BLU, 130));
-    controlla_linea(im, linea_di(u[0]), ROSSO, "p_ext_1");
-    controlla_linea(im, linea_di(u[1]), VERDE, "p_ext_2");
-    controlla_linea(im, linea_di(u[2]), BLU, "pout");
-    if (HasFailure()) salva_ppm(im, "/tmp/riproduzione_rete.ppm");
-    premi_tasto();
-    ASSERT_TRUE(p.attendi(20));
-    EXPECT_TRUE(uscito_con_zero(p.stato()));
+    corsa_rete attesa = simula_net_trainer(0);
+    ASSERT_EQ(attesa.epoche, 1);
+    verifica_rete(programma("net_trainer"), 0, attesa);
+}
+
+// OR takes the network 79 epochs: 79 frames, each with its own lines.
+TEST(RiproduzioneAllenatori, NetworkOrEveryFrame) {
+    verifica_rete(variante("net_trainer_porta_1"), 1, simula_net_trainer(1));
+}
+
+// p_ext_1 starting with w2 = 0 (AND): no sample of the one epoch records lines, so its frame
+// shows none, not even those of the two units whose w2 is not zero.
+TEST(RiproduzioneAllenatori, NetworkSlotLeftUnwrittenWhileAW2IsZero) {
+    std::array<unita, 3> iniziali = pesi_iniziali_rete();
+    iniziali[0].w2 = 0.0;
+    corsa_rete attesa = simula_net_trainer(0, 10000, iniziali);
+    ASSERT_EQ(attesa.epoche, 1);
+    ASSERT_TRUE(std::isnan(attesa.storia[0][1].m)) << "the slot holds no line";
+    // The two other units have lines the frame would show had they been written.
+    segmento s{};
+    ASSERT_TRUE(estremi(linea_di(attesa.finali[1]), &s));
+    ASSERT_TRUE(estremi(linea_di(attesa.finali[2]), &s));
+    verifica_rete(variante("net_trainer_w2_nullo"), 0, attesa);
 }

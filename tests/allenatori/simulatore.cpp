@@ -144,9 +144,9 @@ std::array<unita, 3> pesi_iniziali_rete() {
              {-0.004388, 0.090205, -0.067931, 0.2}}};
 }
 
-corsa_rete simula_net_trainer(int porta, int max_epoche) {
+corsa_rete simula_net_trainer(int porta, int max_epoche, std::array<unita, 3> iniziali) {
     corsa_rete c;
-    std::array<unita, 3> u = pesi_iniziali_rete();
+    std::array<unita, 3> u = iniziali;
     unita &a = u[0], &b = u[1], &o = u[2];
     int giusti = 0;
     for (int j = 0; j < max_epoche; j++) {

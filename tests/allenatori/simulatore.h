@@ -65,6 +65,8 @@ struct corsa_rete {
     std::string testo;
     std::vector<std::array<linea, 3>> storia;
 };
-corsa_rete simula_net_trainer(int porta, int max_epoche = 10000);
+// `iniziali` replaces the fixed starting weights, for a test build that starts elsewhere.
+corsa_rete simula_net_trainer(int porta, int max_epoche = 10000,
+                              std::array<unita, 3> iniziali = pesi_iniziali_rete());
 
 }  // namespace simulatore

@@ -40,7 +40,7 @@ void scrivi(BITMAP* b, const char* testo, int colonna, int riga, supporto::rgb c
 
 // White ground, black axes and "0", the red "Epoca:" with no number, the gate's discs and
 // name, and the legend.
-void disegna_scena(BITMAP* b, const classificatore& c) {
+void disegna_scena(BITMAP* b, const std::string& porta, const int tabella[4], int legenda) {
     using namespace supporto;
     clear_to_color(b, colore(BIANCO));
     line(b, 400, 0, 400, 599, colore(NERO));
@@ -49,16 +49,35 @@ void disegna_scena(BITMAP* b, const classificatore& c) {
     scrivi(b, "Epoca:", 700, 20, ROSSO);
     const int centri[4][2] = {{400, 300}, {400, 200}, {500, 300}, {500, 200}};
     for (int i = 0; i < 4; i++) {
-        circlefill(b, centri[i][0], centri[i][1], 3, colore(c.tabella[i] == 1 ? VERDE : ROSSO));
+        circlefill(b, centri[i][0], centri[i][1], 3, colore(tabella[i] == 1 ? VERDE : ROSSO));
     }
-    scrivi(b, c.porta.c_str(), 750, 10, NERO);
-    if (c.legenda == 0) {
+    scrivi(b, porta.c_str(), 750, 10, NERO);
+    if (legenda == 0) {
         scrivi(b, "Percettrone", 10, 10, ROSSO);
     } else {
         scrivi(b, "Percettrone 1", 10, 10, ROSSO);
         scrivi(b, "Percettrone 2", 10, 20, VERDE);
         scrivi(b, "Percettrone out", 10, 30, BLU);
     }
+}
+
+// The window's pixels read off the bitmap, which is then freed.
+supporto::Immagine copia_e_libera(BITMAP* b) {
+    supporto::Immagine im;
+    im.larghezza = LARGHEZZA;
+    im.altezza = ALTEZZA;
+    im.pixel.resize(static_cast<size_t>(LARGHEZZA * ALTEZZA));
+    for (int r = 0; r < ALTEZZA; r++)
+        for (int k = 0; k < LARGHEZZA; k++) im.pixel[static_cast<size_t>(r * LARGHEZZA + k)] = leggi(b, k, r);
+    destroy_bitmap(b);
+    return im;
+}
+
+BITMAP* finestra_in_memoria() {
+    avvia_allegro();
+    BITMAP* b = create_bitmap_ex(32, LARGHEZZA, ALTEZZA);
+    if (b == nullptr) throw std::runtime_error("create_bitmap_ex");
+    return b;
 }
 
 }  // namespace
@@ -141,22 +160,22 @@ int riga_di(double y) {
 }
 
 supporto::Immagine fotogramma(const classificatore& c, const std::vector<punto_classificato>& punti) {
-    avvia_allegro();
-    BITMAP* b = create_bitmap_ex(32, LARGHEZZA, ALTEZZA);
-    if (b == nullptr) throw std::runtime_error("create_bitmap_ex");
-    disegna_scena(b, c);
+    BITMAP* b = finestra_in_memoria();
+    disegna_scena(b, c.porta, c.tabella, c.legenda);
     for (const punto_classificato& p : punti) {
         circlefill(b, colonna_di(p.x1), riga_di(p.x2), 1,
                    colore(p.previsione == 1 ? supporto::VERDE : supporto::ROSSO));
     }
-    supporto::Immagine im;
-    im.larghezza = LARGHEZZA;
-    im.altezza = ALTEZZA;
-    im.pixel.resize(static_cast<size_t>(LARGHEZZA * ALTEZZA));
-    for (int r = 0; r < ALTEZZA; r++)
-        for (int k = 0; k < LARGHEZZA; k++) im.pixel[static_cast<size_t>(r * LARGHEZZA + k)] = leggi(b, k, r);
-    destroy_bitmap(b);
-    return im;
+    return copia_e_libera(b);
+}
+
+supporto::Immagine fotogramma_riproduzione(const std::string& porta, const int tabella[4], int legenda,
+                                           const std::vector<tratto>& tratti, int epoca) {
+    BITMAP* b = finestra_in_memoria();
+    disegna_scena(b, porta, tabella, legenda);
+    for (const tratto& t : tratti) line(b, t.c0, t.r0, t.c1, t.r1, colore(t.colore));
+    scrivi(b, std::to_string(epoca).c_str(), 750, 20, supporto::ROSSO);
+    return copia_e_libera(b);
 }
 
 std::vector<std::pair<int, int>> impronta(int raggio) {

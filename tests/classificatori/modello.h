@@ -69,6 +69,18 @@ int riga_di(double y);
 // radius 1 in its order. Drawn with Allegro's own primitives on a memory bitmap.
 supporto::Immagine fotogramma(const classificatore& c, const std::vector<punto_classificato>& punti);
 
+// A trainer's decision line as its replay draws it: the two ends in pixels (rows may lie far
+// outside the window) and its colour.
+struct tratto {
+    int c0, r0, c1, r1;
+    supporto::rgb colore;
+};
+
+// A trainer's replay frame: the scene of the gate with its name, truth table and legend flag,
+// each line with Allegro's own line in the given order, then the epoch number in red at (750, 20).
+supporto::Immagine fotogramma_riproduzione(const std::string& porta, const int tabella[4], int legenda,
+                                           const std::vector<tratto>& tratti, int epoca);
+
 // The pixels that a filled circle of the radius covers, as offsets from its centre (Allegro's
 // own circlefill on a memory bitmap).
 std::vector<std::pair<int, int>> impronta(int raggio);

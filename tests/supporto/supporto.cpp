@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -249,6 +250,70 @@ std::vector<std::string> con_seme(unsigned seme) {
             // The preloaded clock comes before the sanitizer runtime in the load order.
             "ASAN_OPTIONS=verify_asan_link_order=0:" +
                 std::string(getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "")};
+}
+
+std::vector<std::string> con_precarica(std::vector<std::string> ambiente, const std::string& libreria) {
+    for (std::string& voce : ambiente) {
+        if (voce.rfind("LD_PRELOAD=", 0) == 0) {
+            voce += " " + libreria;
+            return ambiente;
+        }
+    }
+    ambiente.push_back("LD_PRELOAD=" + libreria);
+    // The preloaded library comes before the sanitizer runtime in the load order.
+    ambiente.push_back("ASAN_OPTIONS=verify_asan_link_order=0:" +
+                       std::string(getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : ""));
+    return ambiente;
+}
+
+Pause::Pause(bool passo_a_passo) : passo_a_passo_(passo_a_passo) {
+    registro_ = percorso_temporaneo("-pause");
+    if (!passo_a_passo_) return;
+    cartella_ = percorso_temporaneo("-passo");
+    if (mkdir(cartella_.c_str(), 0700) != 0 || mkfifo((cartella_ + "/pronto").c_str(), 0600) != 0 ||
+        mkfifo((cartella_ + "/via").c_str(), 0600) != 0)
+        throw std::runtime_error("FIFOs for the pauses");
+    // Both ends held here from the start, so the child's opens never wait.
+    pronto_ = open((cartella_ + "/pronto").c_str(), O_RDONLY | O_NONBLOCK);
+    via_ = open((cartella_ + "/via").c_str(), O_RDWR);
+    if (pronto_ < 0 || via_ < 0) throw std::runtime_error("FIFOs for the pauses");
+}
+
+Pause::~Pause() {
+    unlink(registro_.c_str());
+    if (!passo_a_passo_) return;
+    close(pronto_);
+    close(via_);
+    unlink((cartella_ + "/pronto").c_str());
+    unlink((cartella_ + "/via").c_str());
+    rmdir(cartella_.c_str());
+}
+
+std::vector<std::string> Pause::ambiente(std::vector<std::string> ambiente) const {
+    ambiente = con_precarica(std::move(ambiente), PERCETTRONI_PAUSE_LIB);
+    ambiente.push_back("PERCETTRONI_PAUSE=" + registro_);
+    if (passo_a_passo_) ambiente.push_back("PERCETTRONI_PASSO=" + cartella_);
+    return ambiente;
+}
+
+std::vector<richiesta_pausa> Pause::richieste() const {
+    std::vector<richiesta_pausa> v;
+    for (const std::string& r : righe(leggi_file(registro_))) {
+        richiesta_pausa p{};
+        if (std::sscanf(r.c_str(), "%lld %ld", &p.secondi, &p.nanosecondi) == 2) v.push_back(p);
+    }
+    return v;
+}
+
+bool Pause::in_pausa(double secondi) {
+    pollfd p = {pronto_, POLLIN, 0};
+    char c;
+    return poll(&p, 1, static_cast<int>(secondi * 1000)) > 0 && read(pronto_, &c, 1) == 1;
+}
+
+void Pause::prosegui() {
+    char c = 'v';
+    if (write(via_, &c, 1) != 1) throw std::runtime_error("go-ahead for a pause");
 }
 
 }  // namespace supporto

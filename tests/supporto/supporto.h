@@ -108,4 +108,40 @@ std::string variante(const std::string& nome);
 // with `seme`.
 std::vector<std::string> con_seme(unsigned seme);
 
+// The same environment with `libreria` preloaded as well, after any library already there.
+std::vector<std::string> con_precarica(std::vector<std::string> ambiente, const std::string& libreria);
+
+// One interval a child asked nanosleep for on its main thread.
+struct richiesta_pausa {
+    long long secondi;
+    long nanosecondi;
+    bool operator==(const richiesta_pausa&) const = default;
+};
+
+// A child's pauses, recorded by a preloaded nanosleep. In step mode the child also stands still
+// at each pause, before sleeping, until the test lets it go on.
+class Pause {
+  public:
+    explicit Pause(bool passo_a_passo = false);
+    ~Pause();
+    Pause(const Pause&) = delete;
+    Pause& operator=(const Pause&) = delete;
+
+    // The environment for the child: `ambiente` (a seed, say) with the recording added.
+    std::vector<std::string> ambiente(std::vector<std::string> ambiente = {}) const;
+    // The intervals asked so far, in order.
+    std::vector<richiesta_pausa> richieste() const;
+    // Step mode: true once the child stands at a pause, within `secondi`.
+    bool in_pausa(double secondi);
+    // Step mode: lets the child go on from the pause it stands at.
+    void prosegui();
+
+  private:
+    bool passo_a_passo_;
+    std::string registro_;
+    std::string cartella_;
+    int pronto_ = -1;
+    int via_ = -1;
+};
+
 }  // namespace supporto
