@@ -151,14 +151,15 @@ rgb ultimo_disco_su(const std::vector<punto_classificato>& punti, int colonna, i
 // One whole run with a seed that brings up every point of `chiave`: the console output byte
 // for byte, the window pixel for pixel, the listed points, then one key and exit status 0.
 void verifica_esecuzione(const classificatore& c, const std::vector<punto_noto>& noti,
-                         const std::vector<punto_noto>& chiave) {
+                         const std::vector<punto_noto>& chiave, long pausa_ms) {
     unsigned seme = seme_con(chiave);
     std::vector<punto_classificato> punti = modello::punti(c, seme);
     std::string atteso = testo_atteso(punti);
     Immagine finestra_attesa = modello::fotogramma(c, punti);
 
     Xvfb x;
-    Processo p(programma(c.nome), con_seme(seme));
+    Pause pause;
+    Processo p(programma(c.nome), pause.ambiente(con_seme(seme)));
     ASSERT_TRUE(attendi_byte(p, atteso.size(), 120))
         << c.nome << " seed " << seme << ": wrote " << p.uscita().size() << " bytes\n"
         << p.errori();
@@ -197,6 +198,10 @@ void verifica_esecuzione(const classificatore& c, const std::vector<punto_noto>&
         EXPECT_TRUE(uscita.find(" -0.820000:") != std::string::npos ||
                     uscita.find(":-0.820000 ") != std::string::npos);
     }
+
+    // The whole output is flushed at the key wait, after the one pause.
+    std::vector<richiesta_pausa> una = {{0, pausa_ms * 1000000L}};
+    EXPECT_EQ(pause.richieste(), una) << c.nome;
 
     premi_tasto();
     ASSERT_TRUE(p.attendi(20)) << c.nome << " still running after a key";
@@ -247,12 +252,47 @@ TEST(Modello, RadiusOneDiscIsAPlus) {
 }
 
 TEST(UnitClassifier, WholeOutputAndWindowForASeed) {
-    verifica_esecuzione(modello::unit_classifier(), punti_unit, punti_unit);
+    verifica_esecuzione(modello::unit_classifier(), punti_unit, punti_unit, 100);
 }
 
 TEST(NetClassifier, WholeOutputAndWindowForASeed) {
     std::vector<punto_noto> noti = punti_rete();
-    verifica_esecuzione(modello::net_classifier(), noti, chiave_rete);
+    verifica_esecuzione(modello::net_classifier(), noti, chiave_rete, 10);
+}
+
+namespace {
+
+// Runs the classifier with seeds 1, 2, ... until the runs together have brought up every one of
+// the 101 x 101 pairs of residues: each run's whole output must be the model's, so every
+// reachable point is classified as the model's weights classify it. The window is not compared.
+void verifica_tutti_i_punti(const classificatore& c) {
+    std::vector<bool> visto(101 * 101, false);
+    size_t visti = 0;
+    Xvfb x;
+    for (unsigned seme = 1; visti < visto.size(); seme++) {
+        ASSERT_LE(seme, 20u) << "the seeds from 1 should cover every pair within 20 runs";
+        std::vector<punto_classificato> punti = modello::punti(c, seme);
+        std::string atteso = testo_atteso(punti);
+        Processo p(programma(c.nome), con_seme(seme));
+        ASSERT_TRUE(attendi_byte(p, atteso.size(), 120)) << c.nome << " seed " << seme << "\n" << p.errori();
+        ASSERT_EQ(prima_differenza(p.uscita(), atteso), "") << c.nome << " seed " << seme;
+        for (const punto_classificato& q : punti) {
+            size_t i = static_cast<size_t>(q.r1 * 101 + q.r2);
+            visti += !visto[i];
+            visto[i] = true;
+        }
+    }
+    EXPECT_EQ(visti, 10201u);
+}
+
+}  // namespace
+
+TEST(UnitClassifier, EveryReachablePointAsTheModelClassifiesIt) {
+    verifica_tutti_i_punti(modello::unit_classifier());
+}
+
+TEST(NetClassifier, EveryReachablePointAsTheModelClassifiesIt) {
+    verifica_tutti_i_punti(modello::net_classifier());
 }
 
 // A key pressed while the program is still classifying ends the final wait at once.
