@@ -97,7 +97,23 @@ std::string rapporto_rete(const unita& a, const unita& b, const unita& c) {
     return s;
 }
 
-corsa_unita simula_unit_trainer(int porta, unsigned seme, int max_epoche) {
+namespace {
+
+double gradiente(double errore, double y, ordine_gradiente ordine) {
+    switch (ordine) {
+        case ordine_gradiente::y_per_uno_meno_y_prima:
+            return errore * (y * (1 - y));
+        case ordine_gradiente::uno_meno_y_prima:
+            return (errore * (1 - y)) * y;
+        case ordine_gradiente::stabilito:
+            break;
+    }
+    return (errore * y) * (1 - y);
+}
+
+}  // namespace
+
+corsa_unita simula_unit_trainer(int porta, unsigned seme, int max_epoche, ordine_gradiente ordine) {
     corsa_unita c;
     std::srand(seme);
     unita u;
@@ -128,7 +144,7 @@ corsa_unita simula_unit_trainer(int porta, unsigned seme, int max_epoche) {
             if (previsione == t) {
                 giusti++;
             } else {
-                double g = (errore * y) * (1 - y);
+                double g = gradiente(errore, y, ordine);
                 correggi(u, x1 * g, x2 * g, g);
             }
             c.storia[static_cast<size_t>(j)] = linea_di(u);

@@ -51,7 +51,11 @@ struct corsa_unita {
     std::string testo;          // the whole standard output
     std::vector<linea> storia;  // slot k: the line at the end of epoch k
 };
-corsa_unita simula_unit_trainer(int porta, unsigned seme, int max_epoche = 10000);
+// The order in which the unit trainer's gradient multiplies its three factors: the stated one,
+// (error * y) * (1 - y), and two others that a fault could use, to choose seeds where they differ.
+enum class ordine_gradiente { stabilito, y_per_uno_meno_y_prima, uno_meno_y_prima };
+corsa_unita simula_unit_trainer(int porta, unsigned seme, int max_epoche = 10000,
+                                ordine_gradiente ordine = ordine_gradiente::stabilito);
 
 // The network trainer's fixed starting weights, in the order p_ext_1, p_ext_2, pout.
 std::array<unita, 3> pesi_iniziali_rete();

@@ -51,6 +51,13 @@ TEST_P(PortaUnita, TraceAndEnding) {
     const caso_porta caso = GetParam();
     corsa_unita attesa = simula_unit_trainer(caso.porta, caso.seme);
     bool separabile = caso.porta != 2 && caso.porta != 5;
+    if (caso.porta == 2) {
+        // The XOR seed is one for which either other order of the gradient's product prints
+        // other bytes, so the trace pins the stated order.
+        for (ordine_gradiente o :
+             {ordine_gradiente::y_per_uno_meno_y_prima, ordine_gradiente::uno_meno_y_prima})
+            EXPECT_NE(simula_unit_trainer(caso.porta, caso.seme, 10000, o).testo, attesa.testo);
+    }
     ASSERT_EQ(attesa.convergente, separabile);
 
     Xvfb x;
@@ -82,8 +89,11 @@ TEST_P(PortaUnita, TraceAndEnding) {
     EXPECT_EQ(p.uscita()[0], '\n');
 }
 
+// XOR seed 2: the other orders of the gradient's product change its trace (checked above).
+// XNOR: no seed from 1 to 3000 gives a trace that another order changes (the unit settles where
+// the last-place differences never reach a printed digit), so its seed stays 11.
 INSTANTIATE_TEST_SUITE_P(AllenatoreUnita, PortaUnita,
-                         ::testing::Values(caso_porta{0, 5}, caso_porta{1, 5}, caso_porta{2, 7},
+                         ::testing::Values(caso_porta{0, 5}, caso_porta{1, 5}, caso_porta{2, 2},
                                            caso_porta{3, 1}, caso_porta{4, 3}, caso_porta{5, 11}),
                          [](const ::testing::TestParamInfo<caso_porta>& i) {
                              return std::string(nome_porta(i.param.porta));
