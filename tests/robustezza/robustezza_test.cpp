@@ -39,7 +39,8 @@ const char* nome_uscita(uscita u) {
 // key-wait marker preloaded.
 class figlio {
   public:
-    figlio(const std::string& eseguibile, uscita u) {
+    // With `errori_chiusi` the child starts with fd 2 closed instead of on its file.
+    figlio(const std::string& eseguibile, uscita u, bool errori_chiusi = false) {
         errori_ = percorso_temporaneo("-err");
         attesa_ = percorso_temporaneo("-attesa");
         int tubo[2] = {-1, -1};
@@ -64,6 +65,8 @@ class figlio {
                 close(tubo[0]);
                 close(tubo[1]);
             }
+            // Last, so that no descriptor opened above takes the freed number.
+            if (errori_chiusi) close(2);
             // As in a shell pipeline: a write to a pipe nobody reads ends the writer.
             signal(SIGPIPE, SIG_DFL);
             putenv(precarica.data());
@@ -137,6 +140,7 @@ class figlio {
         tubo_ = -1;
     }
     int stato() const { return stato_; }
+    pid_t pid() const { return pid_; }
     std::string errori() const { return leggi_file(errori_); }
 
   private:
@@ -229,6 +233,36 @@ INSTANTIATE_TEST_SUITE_P(Programmi, UscitaGuasta,
                          [](const testing::TestParamInfo<UscitaGuasta::ParamType>& info) {
                              return std::string(std::get<0>(info.param).nome) + "_" +
                                     nome_uscita(std::get<1>(info.param));
+                         });
+
+// Where the child's descriptor points, as the kernel names it.
+std::string destinazione(pid_t pid, int fd) {
+    char buf[256];
+    std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
+    ssize_t n = readlink(link.c_str(), buf, sizeof buf - 1);
+    return n < 0 ? "<none>" : std::string(buf, static_cast<size_t>(n));
+}
+
+class ErroriChiusi : public testing::TestWithParam<atteso> {};
+
+// Started with stderr closed, the program still draws and waits; its fd 2 is /dev/null, never
+// the X connection, which would otherwise take the lowest free descriptor.
+TEST_P(ErroriChiusi, StderrIsNotTheXConnection) {
+    const atteso& a = GetParam();
+    Xvfb x;
+    figlio f(programma(a.nome), uscita::piena, true);
+    ASSERT_TRUE(f.attendi_attesa(120)) << "never reached its key wait";
+    EXPECT_EQ(destinazione(f.pid(), 2), "/dev/null");
+    Immagine im = attendi_immagine([&](const Immagine& i) { return quadro_finale(i, a); });
+    EXPECT_TRUE(quadro_finale(im, a));
+    premi_tasto();
+    ASSERT_TRUE(f.attendi(20)) << "did not end after the key";
+    EXPECT_EQ(descrivi_stato(f.stato()), "exit status 0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programmi, ErroriChiusi, testing::ValuesIn(programmi),
+                         [](const testing::TestParamInfo<atteso>& info) {
+                             return std::string(info.param.nome);
                          });
 
 // Like `| head -n 5`: a trainer that would go on for ten thousand epochs (one unit cannot learn

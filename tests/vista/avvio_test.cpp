@@ -15,10 +15,13 @@ using namespace supporto;
 
 const char* const PROGRAMMI[] = {"unit_trainer", "net_trainer", "unit_classifier", "net_classifier"};
 
-void verifica_fallimento(const std::string& dove) {
+// Every program ends with status 1, nothing on stdout and one line on stderr that starts with
+// `inizio` (and, when given, is exactly `riga`).
+void verifica_fallimento(const std::string& dove, const std::vector<std::string>& ambiente = {},
+                         const std::string& inizio = "Impossibile avviare", const std::string& riga = "") {
     for (const char* nome : PROGRAMMI) {
         SCOPED_TRACE(std::string(nome) + " " + dove);
-        Processo p(programma(nome));
+        Processo p(programma(nome), ambiente);
         ASSERT_TRUE(p.attendi(60)) << "still running";
         ASSERT_TRUE(WIFEXITED(p.stato()))
             << "ended by signal " << (WIFSIGNALED(p.stato()) ? WTERMSIG(p.stato()) : 0);
@@ -27,7 +30,10 @@ void verifica_fallimento(const std::string& dove) {
         std::string errori = p.errori();
         std::vector<std::string> linee = righe(errori);
         ASSERT_EQ(linee.size(), 1u) << errori;
-        EXPECT_EQ(linee[0].rfind("Impossibile avviare", 0), 0u) << errori;
+        EXPECT_EQ(linee[0].rfind(inizio, 0), 0u) << errori;
+        if (!riga.empty()) {
+            EXPECT_EQ(linee[0], riga);
+        }
         EXPECT_EQ(errori.back(), '\n');
     }
 }
@@ -54,6 +60,21 @@ TEST(Avvio, EveryProgramFailsCleanlyWhenNoServerAnswers) {
     std::string d = display_spento();
     setenv("DISPLAY", d.c_str(), 1);
     verifica_fallimento("with DISPLAY=" + d);
+}
+
+// The display answers but Allegro has no keyboard driver for it: the keyboard step fails alone.
+TEST(Avvio, EveryProgramFailsCleanlyWhenTheKeyboardCannotStart) {
+    Xvfb x;
+    verifica_fallimento("without a keyboard driver", con_precarica({}, PERCETTRONI_SENZA_TASTIERA_LIB),
+                        "Impossibile avviare la tastiera: ");
+}
+
+// The display and the keyboard start, but X gives no image for the window: the mode fails alone.
+TEST(Avvio, EveryProgramFailsCleanlyWhenTheWindowCannotOpen) {
+    Xvfb x;
+    verifica_fallimento("without an X image", con_precarica({}, PERCETTRONI_SENZA_IMMAGINE_LIB),
+                        "Impossibile avviare la finestra 800x600: ",
+                        "Impossibile avviare la finestra 800x600: Can not create XImage");
 }
 
 }  // namespace
