@@ -56,8 +56,8 @@ bool riga_estremo(double altezza, int* riga) {
 }
 
 // Allegro's line walks every row between its ends, seen or not: ends millions of rows away take
-// seconds, beyond about 1e9 rows its int arithmetic overflows and nothing is drawn, and near
-// INT_MAX the call never returns. Within this many rows of the window the walk is cheap.
+// milliseconds, ends more than about 1.07e9 rows apart overflow its int arithmetic (nothing is
+// drawn, or the call never returns). Within this many rows of the window the walk is cheap.
 constexpr long long MARGINE_RIGHE = 4096;
 
 bool vicino_alla_finestra(long long riga) {

@@ -272,7 +272,8 @@ const caso_retta CASI_RETTE[] = {
     {"2e6 rows", 6600, -123.4, oracolo::allegro},  // 1992640 to -1967359
     {"2e6 rows", -6500, 19000, oracolo::allegro},  // -3849700 to 50300
     {"2e6 rows", 1000, 3000.5, oracolo::allegro},  // 250 to -599750
-    // Beyond about 1e9 rows the library's line draws nothing; near the int range it never returns.
+    // Ends more than about 1.07e9 rows apart overflow the library's int walk: it draws nothing,
+    // or never returns when an end is near the int range.
     {"1e9 rows", 3.4e6, 0, oracolo::passi},                          // 1020000300 to -1019999700
     {"1e9 rows", -3.4e6, 1, oracolo::passi},                         // -1019999800 to 1020000200
     {"1e9 rows", 1.7e6, 5.1e6, oracolo::passi},                      // 300 to -1019999700
