@@ -31,7 +31,7 @@ static void imposta_pesi(percettrone* p, double w1, double w2, double bias) {
 
 // A test build starts p_ext_1 with another w2 (zero: the lines of a slot left unwritten).
 #ifndef PERCETTRONI_W2_P_EXT_1
-#define PERCETTRONI_W2_P_EXT_1 -0.628797
+#define PERCETTRONI_W2_P_EXT_1 (-0.628797)
 #endif
 
 int main() {
