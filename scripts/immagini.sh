@@ -19,9 +19,12 @@ if [ $# -ne 0 ] && [ $# -ne 3 ]; then
   echo "usage: scripts/immagini.sh [unit_trainer|net_trainer GATE FILE.png]" >&2
   exit 2
 fi
+# The sourced file would take the arguments for extra packages to install.
+argomenti=("$@")
+set --
 # shellcheck source=scripts/documenti.sh
 source "$(dirname "$0")/documenti.sh"
-if [ $# -eq 0 ]; then
+if [ ${#argomenti[@]} -eq 0 ]; then
   varianti=()
   for porta in "${porte[@]}"; do varianti+=("unit_trainer_porta_$porta" "net_trainer_porta_$porta"); done
   costruisci unit_trainer net_trainer unit_classifier net_classifier "${varianti[@]}"
@@ -103,12 +106,12 @@ ritratto_porta() {
   ritratto "$BUILD/test-bin/$1_porta_$2" "$3" "$SEME_PORTE"
 }
 
-if [ $# -eq 3 ]; then
-  case "$1" in
+if [ ${#argomenti[@]} -eq 3 ]; then
+  case "${argomenti[0]}" in
     unit_trainer|net_trainer) ;;
-    *) echo "immagini.sh: no gallery picture for $1" >&2; exit 2 ;;
+    *) echo "immagini.sh: no gallery picture for ${argomenti[0]}" >&2; exit 2 ;;
   esac
-  ritratto_porta "$1" "${2^^}" "$3"
+  ritratto_porta "${argomenti[0]}" "${argomenti[1]^^}" "${argomenti[2]}"
   exit 0
 fi
 mkdir -p "$DOCS/porte"
