@@ -4,6 +4,7 @@
 #   program's final window while it waits for its key (800x600 at (0,0) of the screen);
 #   docs/unit_trainer.gif: a unit_trainer replay, assembled from frames captured while it runs,
 #   for the first seed whose run needs some 8 to 20 epochs;
+#   docs/net_classifier_XOR.png: net_classifier built for XOR, its shipped weights over XOR's scene;
 #   docs/porte/TRAINER_GATE.png: the last replay frame of net_trainer for each of the six gates
 #   and of unit_trainer (seed $SEME_PORTE) for each gate it learns, with the README's gallery;
 #   docs/net_trainer_XOR.gif: net_trainer learning XOR, the frames of every $PASSO_GIF-th epoch
@@ -28,6 +29,9 @@ if [ ${#argomenti[@]} -eq 0 ]; then
   varianti=()
   for porta in "${porte[@]}"; do varianti+=("unit_trainer_porta_$porta" "net_trainer_porta_$porta"); done
   costruisci unit_trainer net_trainer unit_classifier net_classifier "${varianti[@]}"
+  # net_classifier built for XOR as ./run.sh net_classifier XOR builds it.
+  cmake -S "$RADICE" -B "$BUILD-porta-XOR" -DPERCETTRONI_PORTA=XOR -DPERCETTRONI_TESTS=OFF >/dev/null
+  cmake --build "$BUILD-porta-XOR" --parallel 4 --target net_classifier >/dev/null
 fi
 DATI=$(mktemp -d)
 trap 'rm -rf "$DATI"; kill "${XVFB_PID:-}" 2>/dev/null || true' EXIT
@@ -131,6 +135,7 @@ ritratto unit_classifier "$DOCS/unit_classifier.png"
 ritratto net_classifier "$DOCS/net_classifier.png"
 ritratto net_trainer "$DOCS/net_trainer.png"
 ritratto unit_trainer "$DOCS/unit_trainer.png" "$seme_gif"
+ritratto "$BUILD-porta-XOR/bin/net_classifier" "$DOCS/net_classifier_XOR.png"
 
 # The animation: screens grabbed back to back while the replay runs (100 ms a frame). A grab
 # counts once its epoch number is drawn (the last mark of a frame, in red right of "Epoca:"),
