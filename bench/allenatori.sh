@@ -13,9 +13,10 @@
 set -euo pipefail
 # shellcheck source=bench/comune.sh
 source "$(dirname "$0")/comune.sh"
+nomi_porte=(AND OR XOR NAND NOR XNOR)
 reti=()
-for porta in 0 1 2 3 4 5; do reti+=("net_trainer_porta_$porta"); done
-costruisci unit_trainer_porta_2 "${reti[@]}" tempo_fisso
+for nome in "${nomi_porte[@]}"; do reti+=("net_trainer_porta_$nome"); done
+costruisci unit_trainer_porta_XOR "${reti[@]}" tempo_fisso
 DATI=$(mktemp -d)
 trap 'rm -rf "$DATI"; kill "${XVFB_PID:-}" 2>/dev/null || true' EXIT
 avvia_xvfb
@@ -23,17 +24,16 @@ avvia_xvfb
 ferma=(--preload "$STRUMENTI/libferma_attesa.so")
 seme=(--preload "$BUILD/tests/libtempo_fisso.so")
 export PERCETTRONI_TEMPO=1
-nomi_porte=(AND OR XOR NAND NOR XNOR)
 
 # Which network gates converge, after how many epochs; the longest run is benchmarked.
 echo "net_trainer: one run of each gate" >&2
-printf '%s\n' 0 1 2 3 4 5 | xargs -P 6 -I{} "$STRUMENTI/misura" "${ferma[@]}" \
+printf '%s\n' "${nomi_porte[@]}" | xargs -P 6 -I{} "$STRUMENTI/misura" "${ferma[@]}" \
   --stdout "$DATI/rete_{}.txt" -- "$BUILD/test-bin/net_trainer_porta_{}" >/dev/null
 porta_lunga=0
 epoche_lunghe=-1
 esiti_rete=()
 for porta in 0 1 2 3 4 5; do
-  epoche=$(awk '/^Epoche necessarie:/ { print $3 }' "$DATI/rete_$porta.txt")
+  epoche=$(awk '/^Epoche necessarie:/ { print $3 }' "$DATI/rete_${nomi_porte[$porta]}.txt")
   if [ -z "$epoche" ]; then
     esiti_rete+=("${nomi_porte[$porta]} exhausted (10000 epochs)")
     epoche=10000
@@ -46,13 +46,13 @@ for porta in 0 1 2 3 4 5; do
   fi
 done
 fotogrammi=$epoche_lunghe
-grep -q '^Epoche necessarie:' "$DATI/rete_$porta_lunga.txt" || fotogrammi=0
-rete=$BUILD/test-bin/net_trainer_porta_$porta_lunga
-unita=$BUILD/test-bin/unit_trainer_porta_2
+grep -q '^Epoche necessarie:' "$DATI/rete_${nomi_porte[$porta_lunga]}.txt" || fotogrammi=0
+rete=$BUILD/test-bin/net_trainer_porta_${nomi_porte[$porta_lunga]}
+unita=$BUILD/test-bin/unit_trainer_porta_XOR
 
 # Reference traces for the one-fwrite floors.
 "$STRUMENTI/misura" "${seme[@]}" --stdout "$DATI/traccia_unit.txt" -- "$unita" >/dev/null
-cp "$DATI/rete_$porta_lunga.txt" "$DATI/traccia_rete.txt"
+cp "$DATI/rete_${nomi_porte[$porta_lunga]}.txt" "$DATI/traccia_rete.txt"
 
 attesa=(--preload "$STRUMENTI/libferma_attesa.so")
 pausa=(--preload "$STRUMENTI/libferma_pausa.so")

@@ -5,7 +5,11 @@
 
 const int MAX_TRY = 10000;
 const double soglia_funzione_attivazione = 0.5;
-const int tipo = 0;  // AND
+// A build may choose another gate's scene (PERCETTRONI_PORTA); the weights stay as they are.
+#ifndef PERCETTRONI_TIPO
+#define PERCETTRONI_TIPO 0  // AND
+#endif
+const int tipo = PERCETTRONI_TIPO;
 
 int main() {
     avvia_programma(tipo, 1);

@@ -10,7 +10,8 @@
 #include "view/programma.h"
 #include "view/vista.h"
 
-// Test builds choose another gate or epoch limit; the shipped program trains AND.
+// A build may choose another gate (PERCETTRONI_PORTA) and test builds another epoch limit; the
+// shipped program trains AND.
 #ifndef PERCETTRONI_TIPO
 #define PERCETTRONI_TIPO 0
 #endif

@@ -3,15 +3,39 @@
 #   docs/unit_classifier.png, net_classifier.png, unit_trainer.png, net_trainer.png: each
 #   program's final window while it waits for its key (800x600 at (0,0) of the screen);
 #   docs/unit_trainer.gif: a unit_trainer replay, assembled from frames captured while it runs,
-#   for the first seed whose run needs some 8 to 20 epochs.
+#   for the first seed whose run needs some 8 to 20 epochs;
+#   docs/net_classifier_XOR.png: net_classifier built for XOR, its shipped weights over XOR's scene;
+#   docs/porte/TRAINER_GATE.png: the last replay frame of net_trainer for each of the six gates
+#   and of unit_trainer (seed $SEME_PORTE) for each gate it learns, with the README's gallery;
+#   docs/net_trainer_XOR.gif: net_trainer learning XOR, the frames of every $PASSO_GIF-th epoch
+#   and the last one, each held on screen by a preloaded pause while it is grabbed.
+# With arguments it makes one gallery picture only, from the trainers already built in
+# $PERCETTRONI_BUILD_DOCS (or build-docs):
+#   scripts/immagini.sh unit_trainer|net_trainer GATE FILE.png
 set -euo pipefail
+SEME_PORTE=1
+PASSO_GIF=50
+porte=(AND OR XOR NAND NOR XNOR)
+if [ $# -ne 0 ] && [ $# -ne 3 ]; then
+  echo "usage: scripts/immagini.sh [unit_trainer|net_trainer GATE FILE.png]" >&2
+  exit 2
+fi
+# The sourced file would take the arguments for extra packages to install.
+argomenti=("$@")
+set --
 # shellcheck source=scripts/documenti.sh
 source "$(dirname "$0")/documenti.sh"
-costruisci unit_trainer net_trainer unit_classifier net_classifier
+if [ ${#argomenti[@]} -eq 0 ]; then
+  varianti=()
+  for porta in "${porte[@]}"; do varianti+=("unit_trainer_porta_$porta" "net_trainer_porta_$porta"); done
+  costruisci unit_trainer net_trainer unit_classifier net_classifier "${varianti[@]}"
+  # net_classifier built for XOR as ./run.sh net_classifier XOR builds it.
+  cmake -S "$RADICE" -B "$BUILD-porta-XOR" -DPERCETTRONI_PORTA=XOR -DPERCETTRONI_TESTS=OFF >/dev/null
+  cmake --build "$BUILD-porta-XOR" --parallel 4 --target net_classifier >/dev/null
+fi
 DATI=$(mktemp -d)
 trap 'rm -rf "$DATI"; kill "${XVFB_PID:-}" 2>/dev/null || true' EXIT
 avvia_xvfb
-mkdir -p "$DOCS"
 
 # cattura FILE: the 800x600 window at the top left of the screen as a PNG.
 cattura() {
@@ -39,10 +63,13 @@ attendi_attesa() {
   return 1
 }
 
-# ritratto PROGRAM PNG [SEED]: the program's final window, then the key that ends it.
+# ritratto PROGRAM PNG [SEED]: the program's final window, then the key that ends it; its
+# trace stays in $DATI/PROGRAM.txt. PROGRAM is a path or a name in $BUILD/bin.
 ritratto() {
-  local programma=$1 png=$2 seme=${3:-1} uscita=$DATI/$1.txt
-  PERCETTRONI_TEMPO=$seme LD_PRELOAD=$SEME "$BUILD/bin/$programma" </dev/null >"$uscita" &
+  local programma=$1 png=$2 seme=${3:-1}
+  [[ $programma == */* ]] || programma=$BUILD/bin/$programma
+  local uscita=$DATI/${programma##*/}.txt
+  PERCETTRONI_TEMPO=$seme LD_PRELOAD=$SEME "$programma" </dev/null >"$uscita" &
   local pid=$!
   attendi_attesa "$uscita" "$pid"
   cp "$DATI/dopo.png" "$png"
@@ -56,6 +83,42 @@ epoche() {
   PERCETTRONI_TEMPO=$1 LD_PRELOAD="$SEME $FERMA" "$BUILD/bin/unit_trainer" </dev/null \
     | awk '/^Epoche necessarie:/ { print $3 }'
 }
+
+# attendi_quiete PNG: the window once two grabs 0.2 s apart agree, as PNG.
+attendi_quiete() {
+  local prima=$DATI/quiete.png
+  for _ in $(seq 1 100); do
+    cattura "$prima"
+    sleep 0.2
+    cattura "$1"
+    identiche "$prima" "$1" && return 0
+  done
+  echo "the window never settled" >&2
+  return 1
+}
+
+# epoche_porta TRAINER GATE: the epochs its run needs (seed $SEME_PORTE), empty when it
+# exhausts them; the run stops at its first replay pause.
+epoche_porta() {
+  PERCETTRONI_TEMPO=$SEME_PORTE LD_PRELOAD="$SEME $FERMA" "$BUILD/test-bin/$1_porta_$2" </dev/null \
+    | awk '/^Epoche necessarie:/ { print $3 }'
+}
+
+# ritratto_porta TRAINER GATE PNG: the trainer's last replay frame for that gate (seed
+# $SEME_PORTE), from its test-only build for the gate.
+ritratto_porta() {
+  ritratto "$BUILD/test-bin/$1_porta_$2" "$3" "$SEME_PORTE"
+}
+
+if [ ${#argomenti[@]} -eq 3 ]; then
+  case "${argomenti[0]}" in
+    unit_trainer|net_trainer) ;;
+    *) echo "immagini.sh: no gallery picture for ${argomenti[0]}" >&2; exit 2 ;;
+  esac
+  ritratto_porta "${argomenti[0]}" "${argomenti[1]^^}" "${argomenti[2]}"
+  exit 0
+fi
+mkdir -p "$DOCS/porte"
 
 seme_gif=""
 for seme in $(seq 1 500); do
@@ -72,6 +135,7 @@ ritratto unit_classifier "$DOCS/unit_classifier.png"
 ritratto net_classifier "$DOCS/net_classifier.png"
 ritratto net_trainer "$DOCS/net_trainer.png"
 ritratto unit_trainer "$DOCS/unit_trainer.png" "$seme_gif"
+ritratto "$BUILD-porta-XOR/bin/net_classifier" "$DOCS/net_classifier_XOR.png"
 
 # The animation: screens grabbed back to back while the replay runs (100 ms a frame). A grab
 # counts once its epoch number is drawn (the last mark of a frame, in red right of "Epoca:"),
@@ -111,3 +175,60 @@ echo "unit_trainer.gif: ${#tenuti[@]} frames for $n epochs" >&2
 convert -loop 0 -delay 10 "${tenuti[@]:0:${#tenuti[@]}-1}" -delay 250 "${tenuti[-1]}" \
   -layers Optimize -strip "$DOCS/unit_trainer.gif"
 echo "$DOCS/unit_trainer.gif" >&2
+
+# The gallery: each trainer on each gate, and its table in the README.
+righe_galleria=()
+for porta in "${porte[@]}"; do
+  celle=()
+  for allenatore in unit_trainer net_trainer; do
+    png=docs/porte/${allenatore}_$porta.png
+    n=$(epoche_porta "$allenatore" "$porta")
+    if [ -z "$n" ]; then
+      rm -f "$RADICE/$png"
+      celle+=("no picture: the unit exhausts its 10,000 epochs and draws no replay")
+      continue
+    fi
+    ritratto_porta "$allenatore" "$porta" "$RADICE/$png"
+    parola=epochs
+    [ "$n" -eq 1 ] && parola=epoch
+    celle+=("<img src=\"$png\" width=\"200\" alt=\"$allenatore $porta\"><br>$n $parola")
+  done
+  righe_galleria+=("| **$porta** | ${celle[0]} | ${celle[1]} |")
+done
+{
+  echo "| Gate | \`unit_trainer\`, seed $SEME_PORTE | \`net_trainer\` |"
+  echo "|---|---|---|"
+  printf '%s\n' "${righe_galleria[@]}"
+} | sostituisci_sezione galleria "$RADICE/README.md"
+echo "README.md: gallery" >&2
+
+# net_trainer learning XOR: the frames of epochs 1, $PASSO_GIF, 2x$PASSO_GIF, ... and the last,
+# each grabbed while the preloaded pause holds it; the fifos are kept open both ways here, so
+# neither side blocks on opening them.
+epoche_xor=$(epoche_porta net_trainer XOR)
+[ -n "$epoche_xor" ] || { echo "net_trainer did not learn XOR" >&2; exit 1; }
+soste=(1)
+for ((k = PASSO_GIF; k < epoche_xor; k += PASSO_GIF)); do soste+=("$k"); done
+soste+=("$epoche_xor")
+film=$DATI/film
+mkdir -p "$film"
+mkfifo "$DATI/pronto" "$DATI/vai"
+exec 3<>"$DATI/pronto" 4<>"$DATI/vai"
+PERCETTRONI_TEMPO=$SEME_PORTE PERCETTRONI_SOSTE="${soste[*]}" PERCETTRONI_SOSTA=$DATI \
+  LD_PRELOAD="$SEME $SOSTA" "$BUILD/test-bin/net_trainer_porta_XOR" </dev/null >"$DATI/film.txt" &
+pid=$!
+fotogrammi=()
+for k in "${soste[@]}"; do
+  read -r -t 300 n <&3 || { echo "net_trainer never reached frame $k" >&2; exit 1; }
+  [ "$n" = "$k" ] || { echo "net_trainer held frame $n, not $k" >&2; exit 1; }
+  attendi_quiete "$film/$(printf '%05d' "$k").png"
+  fotogrammi+=("$film/$(printf '%05d' "$k").png")
+  echo >&4
+done
+attendi_attesa "$DATI/film.txt" "$pid"
+xdotool mousemove 400 300 key space
+wait "$pid"
+exec 3>&- 4>&-
+convert -loop 0 -delay 20 "${fotogrammi[@]:0:${#fotogrammi[@]}-1}" -delay 300 "${fotogrammi[-1]}" \
+  -layers Optimize -strip "$DOCS/net_trainer_XOR.gif"
+echo "$DOCS/net_trainer_XOR.gif: ${#fotogrammi[@]} frames for $epoche_xor epochs" >&2

@@ -13,7 +13,7 @@ SEMI=${SEMI:-300}
 PARALLELI=${PARALLELI:-8}
 nomi_porte=(AND OR XOR NAND NOR XNOR)
 varianti=()
-for porta in 0 1 2 3 4 5; do varianti+=("unit_trainer_porta_$porta" "net_trainer_porta_$porta"); done
+for nome in "${nomi_porte[@]}"; do varianti+=("unit_trainer_porta_$nome" "net_trainer_porta_$nome"); done
 costruisci "${varianti[@]}"
 DATI=$(mktemp -d)
 trap 'rm -rf "$DATI"; kill "${XVFB_PID:-}" 2>/dev/null || true' EXIT
@@ -34,7 +34,7 @@ echo "unit_trainer: $SEMI seeds x 6 gates" >&2
 for porta in 0 1 2 3 4 5; do
   # shellcheck disable=SC2016  # expanded by the inner shell
   seq 1 "$SEMI" | xargs -P "$PARALLELI" -I{} \
-    bash -c 'corsa "$0" "$1"' "$BUILD/test-bin/unit_trainer_porta_$porta" {} >"$DATI/unit_$porta"
+    bash -c 'corsa "$0" "$1"' "$BUILD/test-bin/unit_trainer_porta_${nomi_porte[$porta]}" {} >"$DATI/unit_$porta"
 done
 if grep -q errore "$DATI"/unit_*; then
   echo "some unit_trainer runs did not start (no display?)" >&2
@@ -42,9 +42,9 @@ if grep -q errore "$DATI"/unit_*; then
 fi
 echo "net_trainer: 6 gates" >&2
 for porta in 0 1 2 3 4 5; do
-  PERCETTRONI_TEMPO=1 LD_PRELOAD="$SEME $FERMA" "$BUILD/test-bin/net_trainer_porta_$porta" </dev/null \
+  PERCETTRONI_TEMPO=1 LD_PRELOAD="$SEME $FERMA" "$BUILD/test-bin/net_trainer_porta_${nomi_porte[$porta]}" </dev/null \
     >"$DATI/net_traccia_$porta"
-  grep -q '^Epoca 0$' "$DATI/net_traccia_$porta" || { echo "net_trainer_porta_$porta did not start" >&2; exit 1; }
+  grep -q '^Epoca 0$' "$DATI/net_traccia_$porta" || { echo "net_trainer_porta_${nomi_porte[$porta]} did not start" >&2; exit 1; }
   sed -n '/^Epoche necessarie:/,$p' "$DATI/net_traccia_$porta" >"$DATI/net_$porta"
 done
 

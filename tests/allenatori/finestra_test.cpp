@@ -168,7 +168,7 @@ TEST(RiproduzioneAllenatori, NetworkSingleFrame) {
 
 // OR takes the network 79 epochs: 79 frames, each with its own lines.
 TEST(RiproduzioneAllenatori, NetworkOrEveryFrame) {
-    verifica_rete(variante("net_trainer_porta_1"), 1, simula_net_trainer(1));
+    verifica_rete(variante("net_trainer_porta_OR"), 1, simula_net_trainer(1));
 }
 
 // p_ext_1 starting with w2 = 0 (AND): no sample of the one epoch records lines, so its frame

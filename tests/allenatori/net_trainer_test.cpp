@@ -63,7 +63,7 @@ TEST_P(PortaRete, TraceAndEnding) {
     EXPECT_GE(attesa.correzioni_epoca_0, 1);
 
     Xvfb x;
-    Processo p(variante("net_trainer_porta_" + std::to_string(porta)));
+    Processo p(variante(std::string("net_trainer_porta_") + nome_porta(porta)));
     if (attesa.convergente) {
         bool rapporto = attendi_rapporto(p, RAPPORTO_RETE, 90);
         EXPECT_TRUE(stesso_testo(attesa.testo, p.uscita()));

@@ -61,7 +61,7 @@ TEST_P(PortaUnita, TraceAndEnding) {
     ASSERT_EQ(attesa.convergente, separabile);
 
     Xvfb x;
-    Processo p(variante("unit_trainer_porta_" + std::to_string(caso.porta)), con_seme(caso.seme));
+    Processo p(variante(std::string("unit_trainer_porta_") + nome_porta(caso.porta)), con_seme(caso.seme));
     if (separabile) {
         bool rapporto = attendi_rapporto(p, RAPPORTO_UNITA, 60);
         EXPECT_TRUE(stesso_testo(attesa.testo, p.uscita()));

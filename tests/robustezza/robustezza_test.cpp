@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(Programmi, ErroriChiusi, testing::ValuesIn(programmi),
 // XOR) ends as soon as it writes to the closed pipe.
 TEST(TuboChiuso, TrainerEndsBySigpipe) {
     Xvfb x;
-    figlio f(variante("unit_trainer_porta_2"), uscita::tubo);
+    figlio f(variante("unit_trainer_porta_XOR"), uscita::tubo);
     std::string inizio = f.leggi_righe(5);
     EXPECT_EQ(inizio.substr(0, 9), "\nEpoca 0\n");
     f.chiudi_tubo();
@@ -312,9 +312,9 @@ INSTANTIATE_TEST_SUITE_P(Programmi, ServerSparito, testing::ValuesIn(programmi),
 TEST(ServerSparitoAlLavoro, WhileTrainingProgramEnds) {
     std::optional<Xvfb> server;
     server.emplace();
-    figlio f(variante("unit_trainer_porta_2"), uscita::tubo);
+    figlio f(variante("unit_trainer_porta_XOR"), uscita::tubo);
     f.leggi_righe(5);
     server.reset();
     EXPECT_TRUE(f.svuota_tubo(60)) << "its pipe never closed";
-    senza_server(f, "unit_trainer_porta_2");
+    senza_server(f, "unit_trainer_porta_XOR");
 }
