@@ -31,6 +31,6 @@ int main() {
         double y2 = funzione_sigmoide(x1, x2, p_ext_2);
         return funzione_sigmoide(y1, y2, pout);
     });
-    sleep_ms(10);
+    pausa_vigile(10);
     attendi_tasto();
 }

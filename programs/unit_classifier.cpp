@@ -19,6 +19,6 @@ int main() {
 
     classifica_punti(MAX_CICLI, randomico_positivo, soglia_funzione_attivazione,
                      [&](double x1, double x2) { return funzione_sigmoide(x1, x2, unita); });
-    sleep_ms(100);
+    pausa_vigile(100);
     attendi_tasto();
 }

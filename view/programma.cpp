@@ -38,6 +38,8 @@ void classifica_punti(int punti, double (*sorgente)(), double soglia,
     int rosso = makecol(255, 0, 0);
     int verde = makecol(0, 255, 0);
     for (int i = 0; i < punti; i++) {
+        // Between two whole lines: a close leaves no line of the trace cut.
+        termina_se_chiusa();
         double x1 = sorgente();
         double x2 = sorgente();
         int predetto = previsione(uscita(x1, x2), soglia);
@@ -56,6 +58,6 @@ void riproduci(int tipo, int legenda, int epoche, std::initializer_list<storia_c
             traccia_retta(r.m, r.q, s.colore);
         }
         stampa_epoca(k + 1);
-        sleep_ms(pausa_ms);
+        pausa_vigile(pausa_ms);
     }
 }

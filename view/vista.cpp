@@ -2,8 +2,11 @@
 
 #include <X11/Xlib.h>
 #include <allegro.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -84,13 +87,59 @@ int display_perso(Display*) {
     _exit(1);
 }
 
+// Set from Allegro's own thread when the window's close button is pressed; the main thread
+// looks at it between its steps, as the library asks, and ends the program there.
+std::atomic<bool> chiusura_chiesta{false};
+
+void chiusura_premuta() { chiusura_chiesta.store(true); }
+
+// The signals whose disposition is "ignore", as a background job or nohup starts a program.
+sigset_t segnali_ignorati() {
+    sigset_t ignorati;
+    sigemptyset(&ignorati);
+    for (int n = 1; n < NSIG; n++) {
+        struct sigaction azione = {};
+        if (sigaction(n, nullptr, &azione) == 0 && azione.sa_handler == SIG_IGN) {
+            sigaddset(&ignorati, n);
+        }
+    }
+    return ignorati;
+}
+
+// Allegro's start-up puts its own handler on SIGINT, SIGTERM and others: it shuts the library
+// down and raises the signal again, which for an ignored one is lost, so the program ran on
+// without its library and crashed. Each signal ignored before stays ignored; held back while
+// the library starts, so none of them reaches its handler meanwhile.
+void avvia_libreria() {
+    sigset_t ignorati = segnali_ignorati();
+    sigset_t prima;
+    pthread_sigmask(SIG_BLOCK, &ignorati, &prima);
+    int esito = allegro_init();
+    for (int n = 1; n < NSIG; n++) {
+        if (sigismember(&ignorati, n) == 1) {
+            signal(n, SIG_IGN);
+        }
+    }
+    // Back to "ignore", any such signal that came meanwhile is discarded, not delivered.
+    pthread_sigmask(SIG_SETMASK, &prima, nullptr);
+    esci_se_fallito(esito, "la libreria grafica");
+}
+
 }  // namespace
 
 void avvia_grafica() {
-    esci_se_fallito(allegro_init(), "la libreria grafica");
+    avvia_libreria();
     esci_se_fallito(install_keyboard(), "la tastiera");
     esci_se_fallito(set_gfx_mode(GFX_AUTODETECT_WINDOWED, 800, 600, 0, 0), "la finestra 800x600");
+    set_close_button_callback(chiusura_premuta);
     XSetIOErrorHandler(display_perso);
+}
+
+void termina_se_chiusa() {
+    if (chiusura_chiesta.load()) {
+        // exit() writes out what stdout still holds and lets Allegro's exit hook close the window.
+        std::exit(0);
+    }
 }
 
 void cls(int tipo, int legenda) {
@@ -174,8 +223,31 @@ void sleep_ms(int ms) {
     nanosleep(&intervallo, nullptr);
 }
 
+void pausa_vigile(int ms) {
+    const long passo_ns = 10 * 1000000L;
+    timespec adesso;
+    clock_gettime(CLOCK_MONOTONIC, &adesso);
+    long long fine_ns = adesso.tv_sec * 1000000000LL + adesso.tv_nsec + ms * 1000000LL;
+    for (;;) {
+        termina_se_chiusa();
+        clock_gettime(CLOCK_MONOTONIC, &adesso);
+        long long resto_ns = fine_ns - (adesso.tv_sec * 1000000000LL + adesso.tv_nsec);
+        if (resto_ns <= 0) {
+            return;
+        }
+        timespec passo = {0, static_cast<long>(std::min<long long>(resto_ns, passo_ns))};
+        nanosleep(&passo, nullptr);
+    }
+}
+
 void attendi_tasto() {
     // A pipe or file holds the trace back until a flush: show it all before the wait.
     std::fflush(stdout);
+    // readkey() on an empty buffer polls it without rest, a fifth of a CPU for as long as the
+    // window waits. Looking every 10 ms costs next to nothing and lets the close button in.
+    while (keypressed() == 0) {
+        termina_se_chiusa();
+        sleep_ms(10);
+    }
     readkey();
 }
