@@ -93,35 +93,77 @@ std::atomic<bool> chiusura_chiesta{false};
 
 void chiusura_premuta() { chiusura_chiesta.store(true); }
 
-// The signals whose disposition is "ignore", as a background job or nohup starts a program.
-sigset_t segnali_ignorati() {
-    sigset_t ignorati;
-    sigemptyset(&ignorati);
-    for (int n = 1; n < NSIG; n++) {
+// The handlers in force for the ordinary signals (those below the real-time ones).
+struct gestori {
+    void (*di[NSIG])(int) = {};
+};
+
+gestori gestori_attuali() {
+    gestori g;
+    for (int n = 1; n < SIGRTMIN; n++) {
         struct sigaction azione = {};
-        if (sigaction(n, nullptr, &azione) == 0 && azione.sa_handler == SIG_IGN) {
-            sigaddset(&ignorati, n);
+        if (sigaction(n, nullptr, &azione) == 0 && (azione.sa_flags & SA_SIGINFO) == 0) {
+            g.di[n] = azione.sa_handler;
         }
     }
-    return ignorati;
+    return g;
 }
 
-// Allegro's start-up puts its own handler on SIGINT, SIGTERM and others: it shuts the library
-// down and raises the signal again, which for an ignored one is lost, so the program ran on
-// without its library and crashed. Each signal ignored before stays ignored; held back while
-// the library starts, so none of them reaches its handler meanwhile.
-void avvia_libreria() {
-    sigset_t ignorati = segnali_ignorati();
-    sigset_t prima;
-    pthread_sigmask(SIG_BLOCK, &ignorati, &prima);
-    int esito = allegro_init();
-    for (int n = 1; n < NSIG; n++) {
-        if (sigismember(&ignorati, n) == 1) {
-            signal(n, SIG_IGN);
+// The handler Allegro's start-up put on each signal it took over (null for the others).
+gestori gestori_allegro;
+
+// Allegro's handler shuts the library down and raises the signal again, to end the process
+// with it. But the signal is held back while its own handler runs, so it came too late, and
+// when the library could not be shut down (the main thread inside a drawing) Allegro then
+// called abort(): SIGABRT instead of the signal sent. Here the signal goes straight through,
+// set first to end the process, so that a second one cannot start the shutdown again.
+void fine_per_segnale(int n) {
+    void (*gestore)(int) = gestori_allegro.di[n];
+    signal(n, SIG_DFL);
+    sigset_t questo;
+    sigemptyset(&questo);
+    sigaddset(&questo, n);
+    pthread_sigmask(SIG_UNBLOCK, &questo, nullptr);
+    gestore(n);
+    raise(n);
+}
+
+// After Allegro's start-up: a signal that was ignored before is ignored again (a background
+// job is started with SIGINT ignored, nohup ignores SIGHUP); Allegro's handler would shut the
+// library down and raise it again, lost, and the program ran on without its library and crashed.
+// Every other signal Allegro took over goes through fine_per_segnale.
+void correggi_segnali(const gestori& prima, const gestori& dopo) {
+    struct sigaction fine = {};
+    fine.sa_handler = fine_per_segnale;
+    fine.sa_flags = SA_RESTART;
+    sigemptyset(&fine.sa_mask);
+    for (int n = 1; n < SIGRTMIN; n++) {
+        if (dopo.di[n] != prima.di[n] && prima.di[n] != SIG_IGN && dopo.di[n] != SIG_IGN &&
+            dopo.di[n] != SIG_DFL) {
+            gestori_allegro.di[n] = dopo.di[n];
+            sigaddset(&fine.sa_mask, n);
         }
     }
-    // Back to "ignore", any such signal that came meanwhile is discarded, not delivered.
-    pthread_sigmask(SIG_SETMASK, &prima, nullptr);
+    for (int n = 1; n < SIGRTMIN; n++) {
+        if (prima.di[n] == SIG_IGN) {
+            signal(n, SIG_IGN);
+        } else if (gestori_allegro.di[n] != nullptr) {
+            sigaction(n, &fine, nullptr);
+        }
+    }
+}
+
+// The library starts with every signal held back, so none reaches a handler before the ones
+// above are in place; an ignored one that came meanwhile is then discarded.
+void avvia_libreria() {
+    gestori prima = gestori_attuali();
+    sigset_t tutti;
+    sigset_t maschera;
+    sigfillset(&tutti);
+    pthread_sigmask(SIG_BLOCK, &tutti, &maschera);
+    int esito = allegro_init();
+    correggi_segnali(prima, gestori_attuali());
+    pthread_sigmask(SIG_SETMASK, &maschera, nullptr);
     esci_se_fallito(esito, "la libreria grafica");
 }
 
