@@ -61,6 +61,28 @@ bool gestore_attivo() {
     return attivo;
 }
 
+// True when a window mapped now is taken in by the window manager (put inside a frame) within
+// half a second. Until its event loop runs, openbox may drop such a request: a window mapped
+// then would never show, and Allegro waits for its window to show.
+bool gestore_accoglie() {
+    Display* d = XOpenDisplay(nullptr);
+    if (d == nullptr) return false;
+    Window radice = DefaultRootWindow(d);
+    Window prova = XCreateSimpleWindow(d, radice, 0, 0, 10, 10, 0, 0, 0);
+    XMapWindow(d, prova);
+    XSync(d, False);
+    bool accolta = false;
+    for (double limite = adesso() + 0.5; !accolta && adesso() < limite; dormi(0.01)) {
+        Window r, padre, *figli = nullptr;
+        unsigned n = 0;
+        if (XQueryTree(d, prova, &r, &padre, &figli, &n) != 0) accolta = padre != radice;
+        if (figli != nullptr) XFree(figli);
+    }
+    XDestroyWindow(d, prova);
+    XCloseDisplay(d);
+    return accolta;
+}
+
 pid_t avvia_gestore() {
     pid_t pid = fork();
     if (pid == 0) {
@@ -71,10 +93,12 @@ pid_t avvia_gestore() {
         execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
         _exit(127);
     }
-    for (double limite = adesso() + 10; adesso() < limite; dormi(0.02)) {
-        if (gestore_attivo()) return pid;
-        if (waitpid(pid, nullptr, WNOHANG) == pid) break;
+    for (double limite = adesso() + 20; adesso() < limite; dormi(0.02)) {
+        if (gestore_attivo() && gestore_accoglie()) return pid;
+        if (waitpid(pid, nullptr, WNOHANG) == pid) throw std::runtime_error("openbox ended at start");
     }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
     throw std::runtime_error("could not start openbox");
 }
 
