@@ -33,7 +33,8 @@ double adesso() {
 }
 
 void dormi(double s) {
-    timespec t = {static_cast<time_t>(s), static_cast<long>((s - static_cast<double>(static_cast<time_t>(s))) * 1e9)};
+    timespec t = {static_cast<time_t>(s),
+                  static_cast<long>((s - static_cast<double>(static_cast<time_t>(s))) * 1e9)};
     nanosleep(&t, nullptr);
 }
 
