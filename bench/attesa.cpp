@@ -1,7 +1,8 @@
 // A program at its key wait, or in its replay, on a desktop (a window manager runs on the X
 // server): the CPU share it takes while it waits, how long a key takes to end it, and how long a
 // close request takes to end it.
-// Usage: attesa cpu SECONDS PRELOAD -- COMMAND...        prints "cpu_share key_to_exit_s"
+// Usage: attesa cpu SECONDS PRELOAD -- COMMAND...        prints the CPU share at the wait
+//        attesa tasto attesa PRELOAD -- COMMAND...        prints "key_to_exit_s"
 //        attesa chiudi attesa|replay PRELOAD -- COMMAND... prints "close_to_exit_s"
 //        attesa pronto                                    waits until the window manager frames
 //                                                         a new window (it may drop one before)
@@ -175,11 +176,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (argc < 6 || std::strcmp(argv[4], "--") != 0) {
-        std::fprintf(stderr, "usage: attesa cpu SECONDS|chiudi attesa|replay MARKER_LIB -- COMMAND...\n");
+        std::fprintf(stderr,
+                     "usage: attesa cpu SECONDS|tasto attesa|chiudi attesa|replay PRELOAD -- COMMAND...\n");
         return 2;
     }
-    bool misura_cpu = std::strcmp(argv[1], "cpu") == 0;
-    bool replay = !misura_cpu && std::strcmp(argv[2], "replay") == 0;
+    std::string modo = argv[1];
+    bool replay = modo == "chiudi" && std::strcmp(argv[2], "replay") == 0;
     char modello[] = "/tmp/percettroni-attesa-XXXXXX";
     close(mkstemp(modello));
     unlink(modello);
@@ -189,19 +191,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "attesa: %s never reached the moment\n", argv[5]);
         return 1;
     }
+    // A random phase against the program's 10 ms steps, so the times spread over them.
+    std::srand(static_cast<unsigned>(getpid()) ^ static_cast<unsigned>(adesso() * 1e6));
+    dormi((replay ? 0.3 : 0.5) + (std::rand() % 1000) / 1e5);
     double quota = 0;
-    double inizio;
-    if (misura_cpu) {
-        dormi(0.5);
-        double secondi = std::atof(argv[2]);
+    double inizio = 0;
+    if (modo == "cpu") {
         double c0 = cpu(pid), t0 = adesso();
-        dormi(secondi);
+        dormi(std::atof(argv[2]));
         quota = (cpu(pid) - c0) / (adesso() - t0);
-        inizio = premi_tasto();
-    } else {
-        dormi(replay ? 0.3 + (std::rand() % 100) / 1000.0 : 0.3);
-        inizio = chiedi_chiusura();
     }
+    inizio = modo == "chiudi" ? chiedi_chiusura() : premi_tasto();
     int stato = 0;
     waitpid(pid, &stato, 0);
     double fine = adesso();
@@ -210,9 +210,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "attesa: %s ended with status %d\n", argv[5], stato);
         return 1;
     }
-    if (misura_cpu)
-        std::printf("%.6f %.6f\n", quota, fine - inizio);
-    else
-        std::printf("%.6f\n", fine - inizio);
+    std::printf("%.6f\n", modo == "cpu" ? quota : fine - inizio);
     return 0;
 }

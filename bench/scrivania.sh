@@ -4,8 +4,8 @@
 # its wait, and how long a key takes to end it; then how long a close request, sent as the
 # window manager's close button sends it, takes to end each program at its wait and during a
 # trainer's replay. Writes its section of docs/BENCHMARKS.md.
-# GIRI_ATTESA=N rounds of the CPU share and key (default 5), SECONDI=S (default 5),
-# GIRI_CHIUSURA=N rounds of the close requests (default 11).
+# GIRI_ATTESA=N rounds of the CPU share (default 5), SECONDI=S (default 5), GIRI=N rounds of
+# the keys and of the close requests (default 21).
 set -euo pipefail
 # shellcheck source=bench/comune.sh
 source "$(dirname "$0")/comune.sh"
@@ -20,7 +20,6 @@ trap 'rm -rf "$DATI"; kill "$OPENBOX_PID" "${XVFB_PID:-}" 2>/dev/null || true' E
 
 GIRI_ATTESA=${GIRI_ATTESA:-5}
 SECONDI=${SECONDI:-5}
-GIRI_CHIUSURA=${GIRI_CHIUSURA:-11}
 # The wait marker, and the fixed clock so unit_trainer's replay (AND, seed 1) is always the same.
 precarica="$BUILD/tests/robustezza/libattesa_segnalata.so $BUILD/tests/libtempo_fisso.so"
 export PERCETTRONI_TEMPO=1
@@ -32,9 +31,11 @@ for giro in $(seq 1 "$GIRI_ATTESA"); do
     "$STRUMENTI/attesa" cpu "$SECONDI" "$precarica" -- "$BUILD/bin/$p" >>"$DATI/cpu_$p"
   done
 done
-for giro in $(seq 1 "$GIRI_CHIUSURA"); do
-  echo "close round $giro/$GIRI_CHIUSURA" >&2
+for giro in $(seq 1 "$GIRI"); do
+  echo "key and close round $giro/$GIRI" >&2
+  "$STRUMENTI/attesa" tasto attesa "$precarica" -- "$STRUMENTI/pavimento" >>"$DATI/tasto_pavimento"
   for p in "${programmi[@]}"; do
+    "$STRUMENTI/attesa" tasto attesa "$precarica" -- "$BUILD/bin/$p" >>"$DATI/tasto_$p"
     "$STRUMENTI/attesa" chiudi attesa "$precarica" -- "$BUILD/bin/$p" >>"$DATI/chiudi_$p"
   done
   "$STRUMENTI/attesa" chiudi replay "$precarica" -- "$BUILD/bin/unit_trainer" >>"$DATI/replay_unit"
@@ -46,20 +47,22 @@ massimo() { sort -g | tail -n 1; }
 riga() {  # riga LABEL NAME
   local chiusura="—"
   [ -f "$DATI/chiudi_$2" ] && chiusura="$(ms "$(mediana <"$DATI/chiudi_$2")") / $(ms "$(massimo <"$DATI/chiudi_$2")")"
-  echo "| $1 | $(percento "$(med "cpu_$2" 1)") | $(percento "$(colonna "cpu_$2" 1 | massimo)") | $(ms "$(med "cpu_$2" 2)") | $chiusura |"
+  echo "| $1 | $(percento "$(med "cpu_$2" 1)") | $(percento "$(colonna "cpu_$2" 1 | massimo)") | $(ms "$(med "tasto_$2" 1)") / $(ms "$(colonna "tasto_$2" 1 | massimo)") | $chiusura |"
 }
-aggiunta() { awk -v a="$(med "cpu_$1" 2)" -v b="$(med cpu_pavimento 2)" 'BEGIN { printf "%.1f", (a - b) * 1000 }'; }
+aggiunta() { awk -v a="$(med "tasto_$1" 1)" -v b="$(med tasto_pavimento 1)" 'BEGIN { printf "%.1f", (a - b) * 1000 }'; }
 
 {
   echo
-  macchina | sed "s/$GIRI runs of each/$GIRI_ATTESA runs of each at the wait, $GIRI_CHIUSURA of each close/"
+  macchina | sed "s/$GIRI runs of each/$GIRI_ATTESA runs of each for the CPU share, $GIRI of each key and close/"
   echo
-  echo "| Program at its key wait | CPU share over $SECONDI s, median | max | key to exit, ms (median) | close to exit, ms (median / max) |"
+  echo "| Program at its key wait | CPU share over $SECONDI s, median | max | key to exit, ms (median / max) | close to exit, ms (median / max) |"
   echo "|---|---|---|---|---|"
   riga "bare Allegro program: start-up, then readkey" pavimento
   for p in "${programmi[@]}"; do riga "$p" "$p"; done
   echo
-  echo "Key to exit beyond the bare readkey program's (medians): $(for p in "${programmi[@]}"; do printf '%s %s ms; ' "$p" "$(aggiunta "$p")"; done)"
+  aggiunte=()
+  for p in "${programmi[@]}"; do aggiunte+=("$p $(aggiunta "$p") ms"); done
+  echo "Key to exit beyond the bare readkey program's (medians): $(IFS=';'; echo "${aggiunte[*]}" | sed 's/;/, /g')."
   echo "Close to exit during a replay (median / max): unit_trainer, 100 ms frames, $(ms "$(mediana <"$DATI/replay_unit")") / $(ms "$(massimo <"$DATI/replay_unit")") ms; net_trainer XOR, 10 ms frames, $(ms "$(mediana <"$DATI/replay_rete")") / $(ms "$(massimo <"$DATI/replay_rete")") ms."
   echo "Aims: at most 3 % of a CPU at the wait, at most 10 ms of added key latency, a close within 100 ms."
 } | tee /dev/stderr | sostituisci_sezione scrivania "$RAPPORTO"
