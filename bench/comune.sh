@@ -31,6 +31,7 @@ costruisci() {
     g++ "${opzioni[@]}" -shared -fPIC -o "$STRUMENTI/lib$ferma.so" "$RADICE/bench/$ferma.cpp" -ldl
   done
   local programma
+  g++ "${opzioni[@]}" -o "$STRUMENTI/attesa" "$RADICE/bench/attesa.cpp" -lXtst -lX11
   for programma in pavimento dischi riproduzione; do
     # shellcheck disable=SC2086
     g++ "${opzioni[@]}" -o "$STRUMENTI/$programma" "$RADICE/bench/$programma.cpp" $allegro

@@ -56,6 +56,8 @@ int main() {
     storia linee_out = nuova_storia();
 
     auto campione = [&](int i, int j) {
+        // A close of the window ends the run here, between two whole trace blocks.
+        termina_se_chiusa();
         int x1 = x[i][0];
         int x2 = x[i][1];
         double y1 = funzione_sigmoide(x1, x2, p_ext_1);

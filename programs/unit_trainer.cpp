@@ -34,6 +34,8 @@ int main() {
     storia linee = nuova_storia();
 
     auto campione = [&](int i, int j) {
+        // A close of the window ends the run here, between two whole trace blocks.
+        termina_se_chiusa();
         double x1 = x[i][0];
         double x2 = x[i][1];
         double y = funzione_sigmoide(x1, x2, unita);

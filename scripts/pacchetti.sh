@@ -1,4 +1,4 @@
 # The Debian packages each command needs; sourced by run.sh, test.sh and the other scripts.
 # shellcheck shell=bash
 PACCHETTI_BUILD=(g++ cmake make pkg-config liballegro4-dev libx11-dev)
-PACCHETTI_TEST=(libgtest-dev xvfb xdotool x11-apps imagemagick libx11-dev dpkg-dev file valgrind clang-format clang-tidy)
+PACCHETTI_TEST=(libgtest-dev xvfb openbox xdotool x11-apps imagemagick libx11-dev libxtst-dev dpkg-dev file valgrind clang-format clang-tidy)

@@ -38,6 +38,8 @@ void classifica_punti(int punti, double (*sorgente)(), double soglia,
     int rosso = makecol(255, 0, 0);
     int verde = makecol(0, 255, 0);
     for (int i = 0; i < punti; i++) {
+        // Between two whole lines: a close leaves no line of the trace cut.
+        termina_se_chiusa();
         double x1 = sorgente();
         double x2 = sorgente();
         int predetto = previsione(uscita(x1, x2), soglia);
@@ -50,6 +52,8 @@ void classifica_punti(int punti, double (*sorgente)(), double soglia,
 void riproduci(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
                int pausa_ms) {
     for (int k = 0; k < epoche; k++) {
+        // Between two frames: each pause stays the one nanosleep it is, so a close waits for it.
+        termina_se_chiusa();
         cls(tipo, legenda);
         for (storia_colorata s : storie) {
             retta r = (*s.linee)[static_cast<std::size_t>(k)];

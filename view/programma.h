@@ -10,7 +10,8 @@
 void avvia_programma(int tipo, int legenda);
 
 // Classifies `punti` random points drawn from `sorgente` (first x, then y): one console line
-// each, then a green disc for prediction 1 (uscita >= soglia) or a red one for 0.
+// each, then a green disc for prediction 1 (uscita >= soglia) or a red one for 0. A close of the
+// window ends the program before the next point.
 void classifica_punti(int punti, double (*sorgente)(), double soglia,
                       const std::function<double(double x1, double x2)>& uscita);
 
@@ -21,6 +22,7 @@ struct storia_colorata {
 };
 
 // One frame per epoch: a fresh scene, slot k of every history in its colour, the label k + 1,
-// then the pause. The last frame stays on screen.
+// then the pause. A close of the window ends the program before the next frame. The last frame
+// stays on screen.
 void riproduci(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
                int pausa_ms);

@@ -3,7 +3,8 @@
  * $PERCETTRONI_PASSO names a directory, the call then writes one byte to the FIFO "pronto" in it
  * and waits for one byte from the FIFO "via", so that the test can look at the window while the
  * program stands still. Then the C library's nanosleep runs as asked. Other threads' calls (the
- * graphics library's) go straight through. */
+ * graphics library's) go straight through, and so do those from the final key wait on (its first
+ * keypressed() or readkey()): its 10 ms looks at the keyboard are no pause of the program's. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -40,11 +41,25 @@ static void attendi_via(void) {
     while (read(via, &c, 1) < 0) {}
 }
 
+static int in_attesa = 0;
+
+int keypressed(void) {
+    in_attesa = 1;
+    int (*originale)(void) = (int (*)(void))dlsym(RTLD_NEXT, "keypressed");
+    return originale();
+}
+
+int readkey(void) {
+    in_attesa = 1;
+    int (*originale)(void) = (int (*)(void))dlsym(RTLD_NEXT, "readkey");
+    return originale();
+}
+
 int nanosleep(const struct timespec* richiesta, struct timespec* resto) {
     typedef int (*funzione)(const struct timespec*, struct timespec*);
     static funzione vera = NULL;
     if (vera == NULL) vera = (funzione)dlsym(RTLD_NEXT, "nanosleep");
-    if (syscall(SYS_gettid) == getpid()) {
+    if (!in_attesa && syscall(SYS_gettid) == getpid()) {
         registra(richiesta);
         attendi_via();
     }

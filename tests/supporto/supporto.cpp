@@ -1,6 +1,7 @@
 #include "supporto.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -41,7 +42,150 @@ std::string percorso_temporaneo(const std::string& suffisso) {
     return std::string(modello) + suffisso;
 }
 
-Xvfb::Xvfb() {
+namespace {
+
+Atom atomo(Display* d, const char* nome) { return XInternAtom(d, nome, False); }
+
+// Once the window manager runs, the root window names its check window.
+bool gestore_attivo() {
+    Display* d = XOpenDisplay(nullptr);
+    if (d == nullptr) return false;
+    Atom tipo;
+    int formato;
+    unsigned long n, resto;
+    unsigned char* dati = nullptr;
+    bool attivo = XGetWindowProperty(d, DefaultRootWindow(d), atomo(d, "_NET_SUPPORTING_WM_CHECK"), 0, 1,
+                                     False, XA_WINDOW, &tipo, &formato, &n, &resto, &dati) == Success &&
+                  n == 1;
+    if (dati != nullptr) XFree(dati);
+    XCloseDisplay(d);
+    return attivo;
+}
+
+// True when a window mapped now is taken in by the window manager (put inside a frame) within
+// half a second. Until its event loop runs, openbox may drop such a request: a window mapped
+// then would never show, and Allegro waits for its window to show.
+bool gestore_accoglie() {
+    Display* d = XOpenDisplay(nullptr);
+    if (d == nullptr) return false;
+    Window radice = DefaultRootWindow(d);
+    Window prova = XCreateSimpleWindow(d, radice, 0, 0, 10, 10, 0, 0, 0);
+    XMapWindow(d, prova);
+    XSync(d, False);
+    bool accolta = false;
+    for (double limite = adesso() + 0.5; !accolta && adesso() < limite; dormi(0.01)) {
+        Window r, padre, *figli = nullptr;
+        unsigned n = 0;
+        if (XQueryTree(d, prova, &r, &padre, &figli, &n) != 0) accolta = padre != radice;
+        if (figli != nullptr) XFree(figli);
+    }
+    XDestroyWindow(d, prova);
+    XCloseDisplay(d);
+    return accolta;
+}
+
+pid_t avvia_gestore() {
+    pid_t pid = fork();
+    if (pid == 0) {
+        int nulla = open("/dev/null", O_RDWR);
+        dup2(nulla, 0);
+        dup2(nulla, 1);
+        dup2(nulla, 2);
+        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    for (double limite = adesso() + 20; adesso() < limite; dormi(0.02)) {
+        if (gestore_attivo() && gestore_accoglie()) return pid;
+        if (waitpid(pid, nullptr, WNOHANG) == pid) throw std::runtime_error("openbox ended at start");
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    throw std::runtime_error("could not start openbox");
+}
+
+bool prende_chiusura(Display* d, Window w) {
+    Atom* protocolli = nullptr;
+    int n = 0;
+    bool prende = false;
+    if (XGetWMProtocols(d, w, &protocolli, &n) != 0) {
+        for (int i = 0; i < n; i++) prende = prende || protocolli[i] == atomo(d, "WM_DELETE_WINDOW");
+        XFree(protocolli);
+    }
+    return prende;
+}
+
+// The windows under `w`, at any depth (a window manager puts each one inside its frame), that
+// take WM_DELETE_WINDOW.
+void finestre_chiudibili(Display* d, Window w, std::vector<Window>* trovate) {
+    if (prende_chiusura(d, w)) trovate->push_back(w);
+    Window radice, padre, *figli = nullptr;
+    unsigned n = 0;
+    if (XQueryTree(d, w, &radice, &padre, &figli, &n) == 0) return;
+    for (unsigned i = 0; i < n; i++) finestre_chiudibili(d, figli[i], trovate);
+    if (figli != nullptr) XFree(figli);
+}
+
+void invia_chiusura(Display* d, Window w, chiusura modo) {
+    XEvent e = {};
+    e.xclient.type = ClientMessage;
+    e.xclient.format = 32;
+    e.xclient.window = w;
+    if (modo == chiusura::gestore) {
+        e.xclient.message_type = atomo(d, "_NET_CLOSE_WINDOW");
+        e.xclient.data.l[0] = CurrentTime;
+        e.xclient.data.l[1] = 2;  // from a pager or a tool, as wmctrl -c says it
+        XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    } else {
+        e.xclient.message_type = atomo(d, "WM_PROTOCOLS");
+        e.xclient.data.l[0] = static_cast<long>(atomo(d, "WM_DELETE_WINDOW"));
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(d, w, False, NoEventMask, &e);
+    }
+}
+
+std::vector<Window> elenca_chiudibili(Display* d) {
+    std::vector<Window> trovate;
+    finestre_chiudibili(d, DefaultRootWindow(d), &trovate);
+    return trovate;
+}
+
+}  // namespace
+
+int chiedi_chiusura(chiusura modo) {
+    Display* d = XOpenDisplay(nullptr);
+    if (d == nullptr) return 0;
+    std::vector<Window> trovate = elenca_chiudibili(d);
+    for (Window w : trovate) invia_chiusura(d, w, modo);
+    XSync(d, False);
+    XCloseDisplay(d);
+    return static_cast<int>(trovate.size());
+}
+
+bool attendi_finestra(double secondi) {
+    for (double limite = adesso() + secondi;; dormi(0.02)) {
+        Display* d = XOpenDisplay(nullptr);
+        bool trovata = d != nullptr && !elenca_chiudibili(d).empty();
+        if (d != nullptr) XCloseDisplay(d);
+        if (trovata) return true;
+        if (adesso() >= limite) return false;
+    }
+}
+
+double tempo_cpu(pid_t pid) {
+    std::string stato = leggi_file("/proc/" + std::to_string(pid) + "/stat");
+    // The name in parentheses may hold spaces: count the fields after its closing one.
+    size_t fine_nome = stato.rfind(')');
+    if (fine_nome == std::string::npos) return -1;
+    std::istringstream campi(stato.substr(fine_nome + 2));
+    std::string campo;
+    double tick = 0;
+    // Fields 3 to 13, then utime (14) and stime (15).
+    for (int i = 3; i <= 15 && campi >> campo; i++)
+        if (i >= 14) tick += std::stod(campo);
+    return tick / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+Xvfb::Xvfb(bool gestore_finestre) {
     for (int numero = 200 + getpid() % 500; numero < 2000; numero++) {
         std::string lock = "/tmp/.X" + std::to_string(numero) + "-lock";
         std::string socket = "/tmp/.X11-unix/X" + std::to_string(numero);
@@ -68,6 +212,15 @@ Xvfb::Xvfb() {
             pid_ = pid;
             display_ = nome;
             setenv("DISPLAY", nome.c_str(), 1);
+            if (gestore_finestre) {
+                try {
+                    gestore_ = avvia_gestore();
+                } catch (...) {
+                    kill(pid_, SIGTERM);
+                    waitpid(pid_, nullptr, 0);
+                    throw;
+                }
+            }
             return;
         }
         if (pid > 0) kill(pid, SIGKILL);
@@ -76,6 +229,10 @@ Xvfb::Xvfb() {
 }
 
 Xvfb::~Xvfb() {
+    if (gestore_ > 0) {
+        kill(gestore_, SIGTERM);
+        waitpid(gestore_, nullptr, 0);
+    }
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);

@@ -11,9 +11,11 @@
 namespace supporto {
 
 // A private Xvfb (1024x768, 24 bits, -noreset) for the life of the object; sets DISPLAY.
+// With `gestore_finestre`, a window manager (openbox) runs on it too, as on a desktop: it frames
+// the windows (so they no longer start at the screen's corner) and passes on close requests.
 class Xvfb {
   public:
-    Xvfb();
+    explicit Xvfb(bool gestore_finestre = false);
     ~Xvfb();
     Xvfb(const Xvfb&) = delete;
     Xvfb& operator=(const Xvfb&) = delete;
@@ -21,8 +23,24 @@ class Xvfb {
 
   private:
     pid_t pid_ = -1;
+    pid_t gestore_ = -1;
     std::string display_;
 };
+
+// How a close request reaches a program's window.
+enum class chiusura {
+    gestore,   // asked of the window manager (_NET_CLOSE_WINDOW), as its close button does
+    messaggio  // the WM_DELETE_WINDOW message sent straight to the window
+};
+
+// Asks every top-level window that takes WM_DELETE_WINDOW to close; the number of windows.
+int chiedi_chiusura(chiusura modo);
+
+// Waits until a window that takes WM_DELETE_WINDOW is on the screen (or `secondi` pass).
+bool attendi_finestra(double secondi = 20.0);
+
+// CPU seconds (user + system, every thread) the process has used so far; -1 when it is gone.
+double tempo_cpu(pid_t pid);
 
 // An RGB colour as 0xRRGGBB.
 using rgb = std::uint32_t;
