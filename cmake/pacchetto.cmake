@@ -51,6 +51,9 @@ file(GLOB PERCETTRONI_DOCUMENTI CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/docs/*.md ${CMAKE_SOURCE_DIR}/docs/*.png ${CMAKE_SOURCE_DIR}/docs/*.gif)
 install(FILES ${PERCETTRONI_DOCUMENTI} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
+# lintian -i -I -E --pedantic finds no tag in the package, not even an informational one, and
+# tests/pacchetto fails on any error or warning. A tag that is right to keep gets its reason
+# written here, beside the rule that causes it.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME percettroni)
 set(CPACK_PACKAGE_VENDOR percettroni)

@@ -41,7 +41,8 @@ std::string esegui(const std::string& comando) {
     return uscita;
 }
 
-std::string tra_apici(const fs::path& p) { return "'" + p.string() + "'"; }
+// Built forwards: a prefix inserted in front of a temporary trips g++ 12's -Wrestrict at -O3.
+std::string tra_apici(const fs::path& p) { return std::string("'").append(p.string()).append("'"); }
 
 std::string cmake_pulito(const std::string& ambiente, const std::string& argomenti) {
     return "env -u CFLAGS -u CXXFLAGS -u CPPFLAGS -u LDFLAGS " + ambiente + " " PERCETTRONI_CMAKE " " +
