@@ -2,6 +2,8 @@
 # Installs what is missing, builds, and runs every test: once in a plain build (build/) and once
 # under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/); then the static checks and
 # each program's full run under valgrind. Each test that needs a screen starts its own Xvfb.
+# Warnings are errors in every build made here. Beside the runs, a Release build with g++
+# (build-release/) and a build with clang++ (build-clang/) are compiled, not run.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/pacchetti.sh
@@ -15,17 +17,39 @@ run_build() {
   local dir=$1
   shift
   echo "== $dir"
-  cmake -S . -B "$dir" -DPERCETTRONI_TESTS=ON "$@" >/dev/null
+  cmake -S . -B "$dir" -DPERCETTRONI_TESTS=ON -DPERCETTRONI_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" --parallel "$jobs" >/dev/null
   ctest --test-dir "$dir" --output-on-failure --no-tests=error --parallel "$jobs"
   # Reached only when every test passed (set -e).
   passati=$((passati + $(ctest --test-dir "$dir" -N | sed -n 's/^Total Tests: //p')))
 }
 
+# Compiles a build with its tests, at low priority beside the test runs; its output is shown
+# only when it fails.
+compile_only() {
+  local dir=$1
+  shift
+  mkdir -p "$dir"
+  if ! { cmake -S . -B "$dir" -DPERCETTRONI_TESTS=ON -DPERCETTRONI_WERROR=ON "$@" &&
+    nice -n 10 cmake --build "$dir" --parallel "$jobs"; } >"$dir/compile.log" 2>&1; then
+    echo "== $dir: FAILED" >&2
+    cat "$dir/compile.log" >&2
+    return 1
+  fi
+  echo "== $dir: compiled"
+}
+
 passati=0
 
 run_build build -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+# The optimiser finds warnings of its own, and Debian's clang lags behind g++ in C++20.
+compile_only build-release -DCMAKE_BUILD_TYPE=Release &
+release=$!
+compile_only build-clang -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ &
+clang=$!
 scripts/controlli.sh build
 run_build build-asan -DPERCETTRONI_SANITIZE=ON
 scripts/valgrind.sh
+wait "$release"
+wait "$clang"
 echo "percettroni: $passati passed, 0 failed"

@@ -20,7 +20,7 @@ costruisci() {
   cmake -S "$RADICE" -B "$BUILD" -DPERCETTRONI_TESTS=ON >/dev/null
   cmake --build "$BUILD" --parallel 4 --target "$@" >/dev/null
   mkdir -p "$STRUMENTI"
-  local opzioni=(-std=c++20 -O2 -Wall -Wextra -Werror -ffp-contract=off)
+  local opzioni=(-std=c++20 -O2 -Wall -Wextra -ffp-contract=off)
   local allegro
   allegro=$(pkg-config --cflags --libs allegro)
   g++ "${opzioni[@]}" -o "$STRUMENTI/misura" "$RADICE/bench/misura.cpp"

@@ -7,7 +7,7 @@ set -euo pipefail
 source "$(dirname "$0")/comune.sh"
 costruisci percettroni
 # shellcheck disable=SC2046
-g++ -std=c++20 -O2 -Wall -Wextra -Werror -ffp-contract=off -I"$RADICE" -o "$STRUMENTI/rette" \
+g++ -std=c++20 -O2 -Wall -Wextra -ffp-contract=off -I"$RADICE" -o "$STRUMENTI/rette" \
   "$RADICE/bench/rette.cpp" "$BUILD/libpercettroni.a" $(pkg-config --cflags --libs allegro x11)
 avvia_xvfb
 GIRI_RETTE=${GIRI_RETTE:-201}

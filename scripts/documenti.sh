@@ -27,6 +27,6 @@ costruisci() {
   cmake -S "$RADICE" -B "$BUILD" -DPERCETTRONI_TESTS=ON >/dev/null
   cmake --build "$BUILD" --parallel 4 --target tempo_fisso "$@" >/dev/null
   mkdir -p "$BUILD/strumenti"
-  g++ -std=c++20 -O2 -Wall -Wextra -Werror -shared -fPIC -o "$FERMA" "$RADICE/bench/ferma_pausa.cpp" -ldl
-  g++ -std=c++20 -O2 -Wall -Wextra -Werror -shared -fPIC -o "$SOSTA" "$RADICE/scripts/sosta.cpp" -ldl
+  g++ -std=c++20 -O2 -Wall -Wextra -shared -fPIC -o "$FERMA" "$RADICE/bench/ferma_pausa.cpp" -ldl
+  g++ -std=c++20 -O2 -Wall -Wextra -shared -fPIC -o "$SOSTA" "$RADICE/scripts/sosta.cpp" -ldl
 }

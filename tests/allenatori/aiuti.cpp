@@ -20,7 +20,8 @@ using supporto::rgb;
     long riga = std::count(atteso.begin(), atteso.begin() + static_cast<long>(inizio), '\n') + 1;
     auto linea = [&](const std::string& t) {
         if (inizio >= t.size()) return std::string("<end of text>");
-        return "[" + t.substr(inizio, t.find('\n', inizio) - inizio) + "]";
+        // Built forwards: a prefix inserted in front of a temporary trips g++ 12's -Wrestrict at -O3.
+        return std::string("[").append(t, inizio, t.find('\n', inizio) - inizio).append("]");
     };
     return ::testing::AssertionFailure()
            << "texts differ from byte " << primo << " (line " << riga << "; sizes " << atteso.size()

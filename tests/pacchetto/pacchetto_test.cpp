@@ -2,47 +2,21 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "comandi.h"
 #include "supporto.h"
 
 using namespace supporto;
-namespace fs = std::filesystem;
+using namespace comandi;
 
 namespace {
 
-// A temporary directory removed with everything in it.
-struct cartella_temporanea {
-    fs::path percorso;
-    cartella_temporanea() {
-        char modello[] = "/tmp/percettroni-pacchetto-XXXXXX";
-        if (mkdtemp(modello) == nullptr) throw std::runtime_error("mkdtemp");
-        percorso = modello;
-    }
-    ~cartella_temporanea() {
-        std::error_code e;
-        fs::remove_all(percorso, e);
-    }
-};
-
-// Runs a shell command; its standard output, or the failure with what it printed.
-std::string esegui(const std::string& comando) {
-    std::string completo = comando + " 2>&1";
-    FILE* f = popen(completo.c_str(), "r");
-    if (f == nullptr) throw std::runtime_error("popen");
-    std::string uscita;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) uscita.append(buf, n);
-    int stato = pclose(f);
-    if (stato != 0) ADD_FAILURE() << comando << " failed:\n" << uscita;
-    return uscita;
-}
+const std::vector<std::string> programmi = {"unit_trainer", "net_trainer", "unit_classifier",
+                                            "net_classifier"};
 
 // The package names of a Depends field: "a (>= 1), b | c" gives a, b, c.
 std::vector<std::string> nomi_dipendenze(const std::string& campo) {
@@ -58,19 +32,27 @@ std::vector<std::string> nomi_dipendenze(const std::string& campo) {
     return nomi;
 }
 
-std::string tra_apici(const fs::path& p) { return "'" + p.string() + "'"; }
+// The lines of lintian's report that carry an error or a warning tag ("E: ...", "W: ...").
+std::vector<std::string> errori_e_avvisi(const std::string& rapporto) {
+    std::vector<std::string> trovate;
+    for (const std::string& riga : righe(rapporto))
+        if (riga.rfind("E: ", 0) == 0 || riga.rfind("W: ", 0) == 0) trovate.push_back(riga);
+    return trovate;
+}
 
-// Builds the shipped programs from these sources (plain, without tests) and packages them.
-fs::path crea_pacchetto(const fs::path& base) {
-    fs::path build = base / "build";
-    fs::path uscita = base / "deb";
-    esegui(std::string(PERCETTRONI_CMAKE) + " -S '" PERCETTRONI_SORGENTI "' -B " + tra_apici(build) +
-           " -DPERCETTRONI_TESTS=OFF -DPERCETTRONI_SANITIZE=OFF");
-    esegui(std::string(PERCETTRONI_CMAKE) + " --build " + tra_apici(build) + " --parallel 4");
-    esegui("cd " + tra_apici(build) + " && " PERCETTRONI_CPACK " -G DEB -B " + tra_apici(uscita));
-    for (const fs::directory_entry& voce : fs::directory_iterator(uscita))
-        if (voce.path().extension() == ".deb") return voce.path();
-    return {};
+// The local targets of a Markdown text's links and pictures, "](docs/a.png)" giving docs/a.png;
+// web addresses and anchors within the page are left out.
+std::vector<std::string> collegamenti(const std::string& testo) {
+    std::vector<std::string> bersagli;
+    for (size_t inizio = testo.find("]("); inizio != std::string::npos;
+         inizio = testo.find("](", inizio + 2)) {
+        size_t fine = testo.find(')', inizio);
+        if (fine == std::string::npos) break;
+        std::string bersaglio = testo.substr(inizio + 2, fine - inizio - 2);
+        if (bersaglio.find("://") == std::string::npos && bersaglio.rfind('#', 0) != 0)
+            bersagli.push_back(bersaglio);
+    }
+    return bersagli;
 }
 
 }  // namespace
@@ -87,9 +69,18 @@ TEST(Pacchetto, DebNeedsAllegroRuntimeAndItsProgramRuns) {
 
     fs::path radice = tmp.percorso / "radice";
     esegui("dpkg -x " + tra_apici(deb) + " " + tra_apici(radice));
-    for (const char* nome : {"unit_trainer", "net_trainer", "unit_classifier", "net_classifier"})
+    for (const std::string& nome : programmi) {
         EXPECT_TRUE(fs::is_regular_file(radice / "usr/bin" / nome)) << nome;
-    EXPECT_TRUE(fs::is_regular_file(radice / "usr/share/doc/percettroni/README.md"));
+        EXPECT_TRUE(fs::is_regular_file(radice / "usr/share/man/man1" / (nome + ".1.gz"))) << nome;
+    }
+    fs::path doc = radice / "usr/share/doc/percettroni";
+    for (const char* nome : {"README.md", "copyright", "changelog.gz"})
+        EXPECT_TRUE(fs::is_regular_file(doc / nome)) << nome;
+    // Read offline, the README's pictures and pages must be there beside it.
+    std::vector<std::string> collegati = collegamenti(leggi_file((doc / "README.md").string()));
+    EXPECT_FALSE(collegati.empty());
+    for (const std::string& bersaglio : collegati)
+        EXPECT_TRUE(fs::is_regular_file(doc / bersaglio)) << bersaglio;
 
     Xvfb x;
     Processo p((radice / "usr/bin/unit_classifier").string());
@@ -100,4 +91,25 @@ TEST(Pacchetto, DebNeedsAllegroRuntimeAndItsProgramRuns) {
     ASSERT_TRUE(p.attendi(10));
     EXPECT_TRUE(WIFEXITED(p.stato()));
     EXPECT_EQ(WEXITSTATUS(p.stato()), 0);
+}
+
+// Debian's own checks: lintian with every tag it has, and hardening-check on each program.
+TEST(Pacchetto, LintianFindsNoErrorOrWarningAndProgramsAreHardened) {
+    cartella_temporanea tmp;
+    fs::path deb = crea_pacchetto(tmp.percorso);
+    ASSERT_FALSE(deb.empty()) << "cpack made no .deb";
+
+    int stato = 0;
+    std::string rapporto = esegui_comunque("lintian -i -I -E --pedantic " + tra_apici(deb), &stato);
+    // 0 without error tags, 1 with some; anything else is lintian itself failing.
+    ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) <= 1) << rapporto;
+    EXPECT_EQ(errori_e_avvisi(rapporto), std::vector<std::string>{}) << rapporto;
+
+    fs::path radice = tmp.percorso / "radice";
+    esegui("dpkg -x " + tra_apici(deb) + " " + tra_apici(radice));
+    // Control-flow protection cannot be had on Debian 12: its C start-up files (Scrt1.o, crti.o,
+    // crtn.o) and libc_nonshared.a carry no IBT/SHSTK marks, so the linker drops them from every
+    // program. The other checks must all pass.
+    for (const std::string& nome : programmi)
+        esegui("hardening-check --nocfprotection " + tra_apici(radice / "usr/bin" / nome));
 }

@@ -213,7 +213,9 @@ class UscitaGuasta : public testing::TestWithParam<std::tuple<atteso, uscita>> {
 
 // Nothing to write to, or no room: the trace is lost, the window and the key wait are not.
 TEST_P(UscitaGuasta, ProgramStillDrawsWaitsAndEndsOnKey) {
-    auto [a, u] = GetParam();
+    // Named variables rather than a structured binding: clang 14 cannot capture one in a lambda.
+    const atteso a = std::get<0>(GetParam());
+    const uscita u = std::get<1>(GetParam());
     Xvfb x;
     figlio f(programma(a.nome), u);
     ASSERT_TRUE(f.attendi_attesa(120)) << "never reached its key wait; " << f.errori();

@@ -187,10 +187,13 @@ double tempo_cpu(pid_t pid) {
 
 Xvfb::Xvfb(bool gestore_finestre) {
     for (int numero = 200 + getpid() % 500; numero < 2000; numero++) {
-        std::string lock = "/tmp/.X" + std::to_string(numero) + "-lock";
-        std::string socket = "/tmp/.X11-unix/X" + std::to_string(numero);
+        // Each name is built forwards from one copy of the number, never by inserting a prefix
+        // in front of a temporary: g++ 12 at -O3 then sees a false overlap (-Wrestrict).
+        const std::string cifre = std::to_string(numero);
+        std::string lock = "/tmp/.X" + cifre + "-lock";
+        std::string socket = "/tmp/.X11-unix/X" + cifre;
         if (esiste(lock) || esiste(socket)) continue;
-        std::string nome = ":" + std::to_string(numero);
+        std::string nome = ":" + cifre;
         pid_t pid = fork();
         if (pid == 0) {
             int nulla = open("/dev/null", O_RDWR);

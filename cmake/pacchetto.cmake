@@ -1,0 +1,76 @@
+# Installation and the Debian package: the four programs, their manual pages, the README with the
+# pictures and pages it links to, the copyright file and the changelog.
+include(GNUInstallDirs)
+
+set(PERCETTRONI_MANUTENTORE "percettroni maintainers <maintainers@users.noreply.c-seed-3cb657df.example>"
+    CACHE STRING "Maintainer named in the Debian package and its changelog: \"Name <address>\"")
+
+install(TARGETS ${PERCETTRONI_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped install (cmake --install --strip, and cpack) also drops the compiler's .comment and
+# the bare .note sections, which nothing reads at run time; dh_strip does the same.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(programma ${PERCETTRONI_PROGRAMS})
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${programma}\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
+
+# Debian keeps manual pages and changelogs compressed with gzip -9, without the name and time
+# stamp (-n), so that every build gives the same bytes.
+find_program(PERCETTRONI_GZIP gzip REQUIRED)
+set(PERCETTRONI_COMPRESSI ${CMAKE_BINARY_DIR}/compressi)
+function(percettroni_comprimi sorgente nome)
+  set(copia ${PERCETTRONI_COMPRESSI}/${nome})
+  add_custom_command(OUTPUT ${copia}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${sorgente} ${copia}
+    COMMAND ${PERCETTRONI_GZIP} -9nf ${copia}
+    DEPENDS ${sorgente}
+    VERBATIM)
+  set_property(GLOBAL APPEND PROPERTY PERCETTRONI_COMPRESSI_FILE ${copia}.gz)
+endfunction()
+
+foreach(programma IN LISTS PERCETTRONI_PROGRAMS)
+  percettroni_comprimi(${CMAKE_SOURCE_DIR}/man/${programma}.1 ${programma}.1)
+  install(FILES ${PERCETTRONI_COMPRESSI}/${programma}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+
+# The changelog names the version and the maintainer of this build.
+configure_file(${CMAKE_SOURCE_DIR}/pacchetto/changelog.in ${CMAKE_BINARY_DIR}/pacchetto/changelog @ONLY)
+percettroni_comprimi(${CMAKE_BINARY_DIR}/pacchetto/changelog changelog)
+install(FILES ${PERCETTRONI_COMPRESSI}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+get_property(compressi GLOBAL PROPERTY PERCETTRONI_COMPRESSI_FILE)
+add_custom_target(percettroni_compressi ALL DEPENDS ${compressi})
+
+# The README links to the pictures and pages under docs/, so they go beside it with the same
+# layout and its links work offline. A glob, so that new pictures are installed too.
+install(FILES README.md pacchetto/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+file(GLOB PERCETTRONI_DOCUMENTI CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/docs/*.md ${CMAKE_SOURCE_DIR}/docs/*.png ${CMAKE_SOURCE_DIR}/docs/*.gif)
+install(FILES ${PERCETTRONI_DOCUMENTI} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+
+# lintian -i -I -E --pedantic finds no tag in the package, not even an informational one, and
+# tests/pacchetto fails on any error or warning. A tag that is right to keep gets its reason
+# written here, beside the rule that causes it.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME percettroni)
+set(CPACK_PACKAGE_VENDOR percettroni)
+set(CPACK_PACKAGE_CONTACT "${PERCETTRONI_MANUTENTORE}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PERCETTRONI_MANUTENTORE}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "teaching programs about perceptrons learning logic gates")
+# Debian wraps nothing: every line of the long description stays under 80 columns.
+set(CPACK_PACKAGE_DESCRIPTION
+  "Four small programs show sigmoid units, alone or in a tiny network, learning
+or computing a two-input logic gate (AND, OR, XOR, NAND, NOR, XNOR). Each
+prints a running trace on the console and draws the plane in an 800x600
+Allegro window: the gate's truth table, the units' decision lines, and the
+points that a trained unit or network classifies.")
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
+# The dependencies are read off the binaries, so they name the runtime libraries they link
+# (liballegro4.4, libc6, ...) and never a development package.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)

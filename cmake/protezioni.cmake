@@ -1,0 +1,66 @@
+# Debian's standard hardening, built in so that every build ships it without flags of its own:
+# stack protector, _FORTIFY_SOURCE in optimised builds, full RELRO with immediate binding, PIE,
+# and, where the compiler has them, stack clash protection and control-flow protection (the
+# last two are what hardening-check asks for beyond the others).
+# These go in front of the user's CFLAGS, CXXFLAGS and LDFLAGS, so each of them can still be
+# undone from outside (-fno-stack-protector, -U_FORTIFY_SOURCE, -Wl,-z,lazy).
+# Included after the PERCETTRONI_SANITIZE option.
+
+include(CheckCCompilerFlag)
+include(CheckCXXCompilerFlag)
+include(CheckPIESupported)
+check_pie_supported()
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+
+# Whether this build compiles LINGUA (C, CXX) with optimisation: the last -O option wins, and
+# none at all is -O0.
+function(percettroni_ottimizzato lingua esito)
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" configurazione)
+  set(flag " ${CMAKE_${lingua}_FLAGS} ${CMAKE_${lingua}_FLAGS_${configurazione}}")
+  string(REGEX MATCHALL "[ \t]-O[^ \t]*" livelli "${flag}")
+  set(ottimizzato FALSE)
+  if(livelli)
+    list(GET livelli -1 ultimo)
+    string(STRIP "${ultimo}" ultimo)
+    if(NOT ultimo STREQUAL "-O0")
+      set(ottimizzato TRUE)
+    endif()
+  endif()
+  set(${esito} ${ottimizzato} PARENT_SCOPE)
+endfunction()
+
+# Puts the hardening flags in front of CMAKE_<LINGUA>_FLAGS.
+function(percettroni_protezioni lingua)
+  set(protezioni -fstack-protector-strong)
+  foreach(flag -fstack-clash-protection -fcf-protection)
+    string(MAKE_C_IDENTIFIER "PERCETTRONI_${lingua}${flag}" accettato)
+    if(lingua STREQUAL "C")
+      check_c_compiler_flag(${flag} ${accettato})
+    else()
+      check_cxx_compiler_flag(${flag} ${accettato})
+    endif()
+    if(${accettato})
+      list(APPEND protezioni ${flag})
+    endif()
+  endforeach()
+  # glibc warns about _FORTIFY_SOURCE without optimisation, where it does nothing. A level the
+  # user chose is left alone; under the sanitizers it stays off, since the checked copies of the
+  # string functions would bypass their interceptors.
+  percettroni_ottimizzato(${lingua} ottimizzato)
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" configurazione)
+  string(FIND "${CMAKE_${lingua}_FLAGS} ${CMAKE_${lingua}_FLAGS_${configurazione}}" _FORTIFY_SOURCE scelto)
+  if(ottimizzato AND scelto EQUAL -1 AND NOT PERCETTRONI_SANITIZE)
+    # Some compilers define their own level; ours replaces it without a redefinition warning.
+    list(APPEND protezioni -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
+  endif()
+  list(JOIN protezioni " " testo)
+  string(STRIP "${testo} ${CMAKE_${lingua}_FLAGS}" unite)
+  set(CMAKE_${lingua}_FLAGS "${unite}" PARENT_SCOPE)
+endfunction()
+
+percettroni_protezioni(C)
+percettroni_protezioni(CXX)
+foreach(tipo EXE SHARED MODULE)
+  string(STRIP "-Wl,-z,relro -Wl,-z,now ${CMAKE_${tipo}_LINKER_FLAGS}" unite)
+  set(CMAKE_${tipo}_LINKER_FLAGS "${unite}")
+endforeach()
