@@ -30,13 +30,17 @@ void scrivi(const char* testo, int colonna, int riga, int colore) {
     textout_ex(screen, font, testo, colonna, riga, colore, -1);
 }
 
+// Past the display, an empty error text says nothing of the cause: blaming the display would mislead.
+constexpr const char* MOTIVO_IGNOTO = "la libreria grafica non ne dice il motivo";
+
 // Allegro would crash at its next call after a failed start: stop here with the reason instead.
-void esci_se_fallito(int esito, const char* cosa) {
+// Allegro sometimes leaves its error text empty (always so without a display): `senza_motivo`
+// then stands in, the likely cause for that step.
+void esci_se_fallito(int esito, const char* cosa, const char* senza_motivo) {
     if (esito == 0) {
         return;
     }
-    // Without a display Allegro leaves its error text empty: name the likely cause then.
-    const char* causa = allegro_error[0] != '\0' ? allegro_error : "nessun display X raggiungibile (DISPLAY)";
+    const char* causa = allegro_error[0] != '\0' ? allegro_error : senza_motivo;
     std::fprintf(stderr, "Impossibile avviare %s: %s\n", cosa, causa);
     std::exit(1);
 }
@@ -188,15 +192,16 @@ void avvia_libreria() {
     int esito = allegro_init();
     correggi_segnali(prima, gestori_attuali());
     pthread_sigmask(SIG_SETMASK, &maschera, nullptr);
-    esci_se_fallito(esito, "la libreria grafica");
+    esci_se_fallito(esito, "la libreria grafica", "nessun display X raggiungibile (DISPLAY)");
 }
 
 }  // namespace
 
 void avvia_grafica() {
     avvia_libreria();
-    esci_se_fallito(install_keyboard(), "la tastiera");
-    esci_se_fallito(set_gfx_mode(GFX_AUTODETECT_WINDOWED, 800, 600, 0, 0), "la finestra 800x600");
+    esci_se_fallito(install_keyboard(), "la tastiera", MOTIVO_IGNOTO);
+    esci_se_fallito(set_gfx_mode(GFX_AUTODETECT_WINDOWED, 800, 600, 0, 0), "la finestra 800x600",
+                    MOTIVO_IGNOTO);
     set_close_button_callback(chiusura_premuta);
     XSetIOErrorHandler(display_perso);
 }

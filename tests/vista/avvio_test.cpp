@@ -66,7 +66,8 @@ TEST(Avvio, EveryProgramFailsCleanlyWhenNoServerAnswers) {
 TEST(Avvio, EveryProgramFailsCleanlyWhenTheKeyboardCannotStart) {
     Xvfb x;
     verifica_fallimento("without a keyboard driver", con_precarica({}, PERCETTRONI_SENZA_TASTIERA_LIB),
-                        "Impossibile avviare la tastiera: ");
+                        "Impossibile avviare la tastiera: ",
+                        "Impossibile avviare la tastiera: la libreria grafica non ne dice il motivo");
 }
 
 // The display and the keyboard start, but X gives no image for the window: the mode fails alone.
