@@ -46,9 +46,24 @@ namespace {
 
 Atom atomo(Display* d, const char* nome) { return XInternAtom(d, nome, False); }
 
+// A window may go away between being listed and being asked about (the programs' own come and
+// go, and so do the window manager's): Xlib's default handler would then end the test. Such an
+// error only makes that one request fail, which its caller already allows for.
+int errore_x_tollerato(Display*, XErrorEvent* e) {
+    if (e->error_code != BadWindow) {
+        std::fprintf(stderr, "X error %d (request %d)\n", e->error_code, e->request_code);
+    }
+    return 0;
+}
+
+Display* apri_display() {
+    XSetErrorHandler(errore_x_tollerato);
+    return XOpenDisplay(nullptr);
+}
+
 // Once the window manager runs, the root window names its check window.
 bool gestore_attivo() {
-    Display* d = XOpenDisplay(nullptr);
+    Display* d = apri_display();
     if (d == nullptr) return false;
     Atom tipo;
     int formato;
@@ -66,7 +81,7 @@ bool gestore_attivo() {
 // half a second. Until its event loop runs, openbox may drop such a request: a window mapped
 // then would never show, and Allegro waits for its window to show.
 bool gestore_accoglie() {
-    Display* d = XOpenDisplay(nullptr);
+    Display* d = apri_display();
     if (d == nullptr) return false;
     Window radice = DefaultRootWindow(d);
     Window prova = XCreateSimpleWindow(d, radice, 0, 0, 10, 10, 0, 0, 0);
@@ -152,7 +167,7 @@ std::vector<Window> elenca_chiudibili(Display* d) {
 }  // namespace
 
 int chiedi_chiusura(chiusura modo) {
-    Display* d = XOpenDisplay(nullptr);
+    Display* d = apri_display();
     if (d == nullptr) return 0;
     std::vector<Window> trovate = elenca_chiudibili(d);
     for (Window w : trovate) invia_chiusura(d, w, modo);
@@ -163,7 +178,7 @@ int chiedi_chiusura(chiusura modo) {
 
 bool attendi_finestra(double secondi) {
     for (double limite = adesso() + secondi;; dormi(0.02)) {
-        Display* d = XOpenDisplay(nullptr);
+        Display* d = apri_display();
         bool trovata = d != nullptr && !elenca_chiudibili(d).empty();
         if (d != nullptr) XCloseDisplay(d);
         if (trovata) return true;
@@ -250,7 +265,7 @@ long Immagine::conta(rgb colore) const {
 
 Immagine cattura(int larghezza, int altezza) {
     Immagine im;
-    Display* d = XOpenDisplay(nullptr);
+    Display* d = apri_display();
     if (d == nullptr) return im;
     XImage* x = XGetImage(d, DefaultRootWindow(d), 0, 0, static_cast<unsigned>(larghezza),
                           static_cast<unsigned>(altezza), AllPlanes, ZPixmap);
