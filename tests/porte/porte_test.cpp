@@ -55,7 +55,7 @@ esito esegui(const std::string& comando) {
     return e;
 }
 
-std::string tra_apici(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string tra_apici(const fs::path& p) { return std::string("'").append(p.string()).append("'"); }
 
 int codice_uscita(int stato) { return WIFEXITED(stato) ? WEXITSTATUS(stato) : -1; }
 
