@@ -4,27 +4,17 @@
 #include <filesystem>
 #include <string>
 
+#include "supporto.h"
+
 namespace comandi {
 
 namespace fs = std::filesystem;
-
-// A temporary directory removed with everything in it.
-struct cartella_temporanea {
-    fs::path percorso;
-    cartella_temporanea();
-    ~cartella_temporanea();
-    cartella_temporanea(const cartella_temporanea&) = delete;
-    cartella_temporanea& operator=(const cartella_temporanea&) = delete;
-};
+using supporto::cartella_temporanea;
+using supporto::esegui_comunque;
+using supporto::tra_apici;
 
 // Runs a shell command; what it printed on stdout and stderr. A failure is a test failure.
 std::string esegui(const std::string& comando);
-
-// Runs a shell command; what it printed on stdout and stderr, whatever its status.
-std::string esegui_comunque(const std::string& comando, int* stato = nullptr);
-
-// The path in single quotes, for a shell command.
-std::string tra_apici(const fs::path& p);
 
 // cmake, run with none of the caller's CFLAGS, CXXFLAGS, CPPFLAGS or LDFLAGS, then `ambiente`
 // (NAME=VALUE ...) and `argomenti`.

@@ -24,20 +24,6 @@ const std::string NOMI = "AND, OR, XOR, NAND, NOR, XNOR";
 const std::string USO =
     "usage: ./run.sh [unit_trainer|net_trainer|unit_classifier|net_classifier] [AND|OR|XOR|NAND|NOR|XNOR]\n";
 
-// A temporary directory removed with everything in it.
-struct cartella_temporanea {
-    fs::path percorso;
-    cartella_temporanea() {
-        char modello[] = "/tmp/percettroni-porte-XXXXXX";
-        if (mkdtemp(modello) == nullptr) throw std::runtime_error("mkdtemp");
-        percorso = modello;
-    }
-    ~cartella_temporanea() {
-        std::error_code e;
-        fs::remove_all(percorso, e);
-    }
-};
-
 struct esito {
     int stato;  // as waitpid gives it
     std::string uscita;
@@ -45,17 +31,10 @@ struct esito {
 
 // Runs a shell command with its stderr joined to its stdout.
 esito esegui(const std::string& comando) {
-    FILE* f = popen((comando + " 2>&1").c_str(), "r");
-    if (f == nullptr) throw std::runtime_error("popen");
     esito e{0, ""};
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) e.uscita.append(buf, n);
-    e.stato = pclose(f);
+    e.uscita = esegui_comunque(comando, &e.stato);
     return e;
 }
-
-std::string tra_apici(const fs::path& p) { return std::string("'").append(p.string()).append("'"); }
 
 int codice_uscita(int stato) { return WIFEXITED(stato) ? WEXITSTATUS(stato) : -1; }
 

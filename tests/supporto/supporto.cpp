@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 namespace supporto {
@@ -40,6 +41,35 @@ std::string percorso_temporaneo(const std::string& suffisso) {
     // The unique name is what counts; the file mkstemp made to reserve it is not kept.
     unlink(modello);
     return std::string(modello) + suffisso;
+}
+
+cartella_temporanea::cartella_temporanea() {
+    char modello[] = "/tmp/percettroni-XXXXXX";
+    if (mkdtemp(modello) == nullptr) throw std::runtime_error("mkdtemp");
+    percorso = modello;
+}
+
+cartella_temporanea::~cartella_temporanea() {
+    std::error_code e;
+    std::filesystem::remove_all(percorso, e);
+}
+
+std::string esegui_comunque(const std::string& comando, int* stato) {
+    std::string completo = comando + " 2>&1";
+    FILE* f = popen(completo.c_str(), "r");
+    if (f == nullptr) throw std::runtime_error("popen");
+    std::string uscita;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) uscita.append(buf, n);
+    int s = pclose(f);
+    if (stato != nullptr) *stato = s;
+    return uscita;
+}
+
+// Built forwards: a prefix inserted in front of a temporary trips g++ 12's -Wrestrict at -O3.
+std::string tra_apici(const std::filesystem::path& p) {
+    return std::string("'").append(p.string()).append("'");
 }
 
 namespace {

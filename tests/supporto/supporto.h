@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -112,6 +113,21 @@ void dormi(double secondi);
 bool esiste(const std::string& percorso);
 // A fresh path under /tmp ending in `suffisso`; nothing is left at it or beside it.
 std::string percorso_temporaneo(const std::string& suffisso);
+
+// A temporary directory, removed with everything in it.
+struct cartella_temporanea {
+    std::filesystem::path percorso;
+    cartella_temporanea();
+    ~cartella_temporanea();
+    cartella_temporanea(const cartella_temporanea&) = delete;
+    cartella_temporanea& operator=(const cartella_temporanea&) = delete;
+};
+
+// Runs a shell command; what it printed on stdout and stderr, and its wait status in `stato`.
+std::string esegui_comunque(const std::string& comando, int* stato = nullptr);
+
+// The path in single quotes, for a shell command.
+std::string tra_apici(const std::filesystem::path& p);
 
 // Whole file as a string.
 std::string leggi_file(const std::string& percorso);
