@@ -71,6 +71,18 @@ std::vector<richiesta_pausa> pause_di(int n, long ms) {
     return std::vector<richiesta_pausa>(static_cast<size_t>(n), richiesta_pausa{0, ms * 1000000L});
 }
 
+// After the replay: the whole trace up to its report, exactly the pauses expected, then the key
+// ends the program with status 0.
+void verifica_fine(Processo& p, Pause& pause, const std::string& rapporto, const std::string& testo,
+                   const std::vector<richiesta_pausa>& pause_attese) {
+    ASSERT_TRUE(attendi_rapporto(p, rapporto, 30)) << p.errori();
+    EXPECT_TRUE(stesso_testo(testo, p.uscita()));
+    EXPECT_EQ(pause.richieste(), pause_attese);
+    premi_tasto();
+    ASSERT_TRUE(p.attendi(20));
+    EXPECT_TRUE(uscito_con_zero(p.stato()));
+}
+
 // The unit trainer's whole replay for an AND seed: every frame exact, 100 ms after each, then
 // the key.
 void verifica_unita(unsigned seme, const corsa_unita& attesa) {
@@ -85,12 +97,7 @@ void verifica_unita(unsigned seme, const corsa_unita& attesa) {
             return quadro_atteso(0, 0, {{attesa.storia[static_cast<size_t>(e - 1)], ROSSO}}, e);
         },
         "unit_trainer-" + std::to_string(seme));
-    ASSERT_TRUE(attendi_rapporto(p, RAPPORTO_UNITA, 30)) << p.errori();
-    EXPECT_TRUE(stesso_testo(attesa.testo, p.uscita()));
-    EXPECT_EQ(pause.richieste(), pause_di(n, 100));
-    premi_tasto();
-    ASSERT_TRUE(p.attendi(20));
-    EXPECT_TRUE(uscito_con_zero(p.stato()));
+    verifica_fine(p, pause, RAPPORTO_UNITA, attesa.testo, pause_di(n, 100));
 }
 
 // True when a line's end lies beyond `righe` rows outside the window.
@@ -149,12 +156,7 @@ void verifica_rete(const std::string& eseguibile, int porta, const corsa_rete& a
         return quadro_atteso(porta, 1, {{slot[0], ROSSO}, {slot[1], VERDE}, {slot[2], BLU}}, e);
     };
     verifica_fotogrammi(p, pause, n, atteso, "net_trainer-" + std::to_string(porta));
-    ASSERT_TRUE(attendi_rapporto(p, RAPPORTO_RETE, 30)) << p.errori();
-    EXPECT_TRUE(stesso_testo(attesa.testo, p.uscita()));
-    EXPECT_EQ(pause.richieste(), pause_di(n, 10));
-    premi_tasto();
-    ASSERT_TRUE(p.attendi(20));
-    EXPECT_TRUE(uscito_con_zero(p.stato()));
+    verifica_fine(p, pause, RAPPORTO_RETE, attesa.testo, pause_di(n, 10));
 }
 
 }  // namespace

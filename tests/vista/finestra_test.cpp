@@ -148,6 +148,14 @@ Immagine retta_su_bianco(double m, double q, rgb c) {
     return supporto::cattura();
 }
 
+// A line that must leave the white screen as it was.
+void verifica_niente_disegnato(double m, double q) {
+    SCOPED_TRACE(retta_descritta(m, q));
+    Immagine im = retta_su_bianco(m, q, BLU);
+    Atteso a = tinta_unita(BIANCO);
+    EXPECT_TRUE(corrisponde(im, a)) << differenze(im, a);
+}
+
 TEST(VistaSenzaFinestra, MappingBeforeAnyModeUsesAZeroCentre) {
     pixel p = coordinate(1, 1);
     EXPECT_EQ(p.colonna, 100);
@@ -359,12 +367,7 @@ TEST_F(Finestra, LinesWithoutAnIntRowDrawNothing) {
     // Infinite or NaN slope or intercept (a unit whose w2 is zero), and scaled heights beyond an int.
     const caso casi[] = {{INF, 0},   {-INF, 0},  {0, INF},    {0, -INF},  {NAN_Q, 0},
                          {0, NAN_Q}, {1e300, 0}, {-1e300, 0}, {0, 2.2e7}, {0, -2.2e7}};
-    for (const caso& c : casi) {
-        SCOPED_TRACE(retta_descritta(c.m, c.q));
-        Immagine im = retta_su_bianco(c.m, c.q, BLU);
-        Atteso a = tinta_unita(BIANCO);
-        EXPECT_TRUE(corrisponde(im, a)) << differenze(im, a);
-    }
+    for (const caso& c : casi) verifica_niente_disegnato(c.m, c.q);
 }
 
 TEST_F(Finestra, LinesWhollyAboveOrBelowTheWindowDrawNothing) {
@@ -373,12 +376,7 @@ TEST_F(Finestra, LinesWhollyAboveOrBelowTheWindowDrawNothing) {
     };
     // Rows -50 and 650 across; -50 to -350; about -7e8 to -1.3e9; rows 601 and 600; 7e8 to 1.3e9.
     const caso casi[] = {{0, 3.5}, {0, -3.5}, {0.5, 5}, {1e6, 1e7}, {0.001, -3.01}, {-1e6, -1e7}};
-    for (const caso& c : casi) {
-        SCOPED_TRACE(retta_descritta(c.m, c.q));
-        Immagine im = retta_su_bianco(c.m, c.q, BLU);
-        Atteso a = tinta_unita(BIANCO);
-        EXPECT_TRUE(corrisponde(im, a)) << differenze(im, a);
-    }
+    for (const caso& c : casi) verifica_niente_disegnato(c.m, c.q);
 }
 
 TEST_F(Finestra, ClassifiedPointIsADiscOfRadiusOne) {
