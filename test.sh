@@ -3,7 +3,8 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/); then the static checks and
 # each program's full run under valgrind. Each test that needs a screen starts its own Xvfb.
 # Warnings are errors in every build made here. Beside the runs, a Release build with g++
-# (build-release/) and a build with clang++ (build-clang/) are compiled, not run.
+# (build-release/) and a build with clang++ (build-clang/) are compiled, not run. The builds are
+# the presets of CMakePresets.json: plain, sanitizers, release and clang.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/pacchetti.sh
@@ -14,41 +15,40 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0${ASAN_OPTIONS:+:$ASAN_OPTIO
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 
 run_build() {
-  local dir=$1
-  shift
-  echo "== $dir"
-  cmake -S . -B "$dir" -DPERCETTRONI_TESTS=ON -DPERCETTRONI_WERROR=ON "$@" >/dev/null
-  cmake --build "$dir" --parallel "$jobs" >/dev/null
-  ctest --test-dir "$dir" --output-on-failure --no-tests=error --parallel "$jobs"
+  local preset=$1
+  echo "== $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" --parallel "$jobs" >/dev/null
+  ctest --preset "$preset" --parallel "$jobs"
   # Reached only when every test passed (set -e).
-  passati=$((passati + $(ctest --test-dir "$dir" -N | sed -n 's/^Total Tests: //p')))
+  passati=$((passati + $(ctest --preset "$preset" -N | sed -n 's/^Total Tests: //p')))
 }
 
 # Compiles a build with its tests, at low priority beside the test runs; its output is shown
 # only when it fails.
 compile_only() {
-  local dir=$1
-  shift
-  mkdir -p "$dir"
-  if ! { cmake -S . -B "$dir" -DPERCETTRONI_TESTS=ON -DPERCETTRONI_WERROR=ON "$@" &&
-    nice -n 10 cmake --build "$dir" --parallel "$jobs"; } >"$dir/compile.log" 2>&1; then
-    echo "== $dir: FAILED" >&2
-    cat "$dir/compile.log" >&2
+  local preset=$1 log
+  log=$(mktemp)
+  if ! { cmake --preset "$preset" && nice -n 10 cmake --build --preset "$preset" --parallel "$jobs"; } >"$log" 2>&1; then
+    echo "== $preset: FAILED" >&2
+    cat "$log" >&2
+    rm -f "$log"
     return 1
   fi
-  echo "== $dir: compiled"
+  rm -f "$log"
+  echo "== $preset: compiled"
 }
 
 passati=0
 
-run_build build -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+run_build plain
 # The optimiser finds warnings of its own, and Debian's clang lags behind g++ in C++20.
-compile_only build-release -DCMAKE_BUILD_TYPE=Release &
+compile_only release &
 release=$!
-compile_only build-clang -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ &
+compile_only clang &
 clang=$!
 scripts/controlli.sh build
-run_build build-asan -DPERCETTRONI_SANITIZE=ON
+run_build sanitizers
 scripts/valgrind.sh
 wait "$release"
 wait "$clang"

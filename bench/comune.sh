@@ -17,7 +17,7 @@ source "$RADICE/scripts/sezioni.sh"
 # Builds the named project targets (tests on, for the test-only variants and the clock shim)
 # and the bench's own tools with the project's flags.
 costruisci() {
-  cmake -S "$RADICE" -B "$BUILD" -DPERCETTRONI_TESTS=ON >/dev/null
+  cmake -S "$RADICE" -B "$BUILD" -DBUILD_TESTING=ON >/dev/null
   cmake --build "$BUILD" --parallel 4 --target "$@" >/dev/null
   mkdir -p "$STRUMENTI"
   local opzioni=(-std=c++20 -O2 -Wall -Wextra -ffp-contract=off)

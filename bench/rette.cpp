@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "process/processo.h"
 #include "view/vista.h"
 
 namespace {

@@ -16,7 +16,16 @@ storia nuova_storia();
 // Trains on sample i in epoch j and says whether its prediction was right.
 using passo_campione = std::function<bool(int i, int j)>;
 
-// Runs epochs of the four samples, printing "Epoca" before each, until one is all correct,
-// then prints "Epoche necessarie" and returns the epochs run; returns 0 when max_epoche ran
-// first. After every sample but the last of an all-correct epoch each history grows to j + 2.
-int allena(int max_epoche, const passo_campione& campione, std::initializer_list<storia*> storie);
+// Told the index of each epoch as it starts, before its first sample.
+using inizio_epoca = std::function<void(int j)>;
+
+// Thrown when a history cannot grow to hold the next epoch's slot.
+struct storia_esaurita {
+    int epoca;
+};
+
+// Runs epochs of the four samples, announcing each, until one is all correct, and returns the
+// epochs run; returns 0 when max_epoche ran first. After every sample but the last of an
+// all-correct epoch each history grows to j + 2 slots (storia_esaurita when it cannot).
+int allena(int max_epoche, const passo_campione& campione, std::initializer_list<storia*> storie,
+           const inizio_epoca& annuncia);

@@ -1,7 +1,7 @@
 // net_classifier: what a trained three-unit network computes over the square from -1 to 1.
 #include "core/percettrone.h"
-#include "view/programma.h"
-#include "view/vista.h"
+#include "process/processo.h"
+#include "runner/esecuzione.h"
 
 const int MAX_TRY = 10000;
 const double soglia_funzione_attivazione = 0.5;

@@ -1,13 +1,12 @@
 // net_trainer: two input-side units and an output unit learn a gate by this network's own rule.
-#include <allegro.h>
-
 #include <array>
 
 #include "core/allenamento.h"
 #include "core/percettrone.h"
 #include "core/porte.h"
 #include "report/stampe.h"
-#include "view/programma.h"
+#include "process/processo.h"
+#include "runner/esecuzione.h"
 #include "view/vista.h"
 
 // A build may choose another gate (PERCETTRONI_PORTA) and test builds another epoch limit; the
@@ -42,11 +41,11 @@ int main() {
     avvia_programma(tipo, 1);
     const std::array<int, NUM_CAMPIONI> target = target_porta(tipo);
     percettrone p_ext_1 = crea_percettrone();
-    int rosso = makecol(255, 0, 0);
+    int rosso = colore_rosso();
     percettrone p_ext_2 = crea_percettrone();
-    int verde = makecol(0, 255, 0);
+    int verde = colore_verde();
     percettrone pout = crea_percettrone();
-    int blu = makecol(0, 0, 255);
+    int blu = colore_blu();
     // The random weights are replaced, so every run of a gate trains and prints the same.
     imposta_pesi(&p_ext_1, 1.332870, PERCETTRONI_W2_P_EXT_1, 0.729138);
     imposta_pesi(&p_ext_2, 0.459249, 0.394682, 0.833102);
@@ -88,7 +87,7 @@ int main() {
         return giusto;
     };
 
-    int epoche = allena(MAX_EPOCHE, campione, {&linee_1, &linee_2, &linee_out});
+    int epoche = allena_con_traccia(MAX_EPOCHE, campione, {&linee_1, &linee_2, &linee_out});
     if (epoche == 0) {
         return 0;
     }

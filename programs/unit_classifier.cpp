@@ -1,7 +1,7 @@
 // unit_classifier: what one trained unit computes over the unit square, point by point.
 #include "core/percettrone.h"
-#include "view/programma.h"
-#include "view/vista.h"
+#include "process/processo.h"
+#include "runner/esecuzione.h"
 
 const int MAX_CICLI = 10000;
 const double soglia_funzione_attivazione = 0.5;

@@ -1,13 +1,12 @@
 // unit_trainer: one unit learns its gate; the window replays its decision line epoch by epoch.
-#include <allegro.h>
-
 #include <array>
 
 #include "core/allenamento.h"
 #include "core/percettrone.h"
 #include "core/porte.h"
 #include "report/stampe.h"
-#include "view/programma.h"
+#include "process/processo.h"
+#include "runner/esecuzione.h"
 #include "view/vista.h"
 
 // A build may choose another gate (PERCETTRONI_PORTA) and test builds another epoch limit; the
@@ -30,7 +29,7 @@ int main() {
     avvia_programma(tipo, 0);
     const std::array<int, NUM_CAMPIONI> target = target_porta(tipo);
     percettrone unita = crea_percettrone();
-    int rosso = makecol(255, 0, 0);
+    int rosso = colore_rosso();
     storia linee = nuova_storia();
 
     auto campione = [&](int i, int j) {
@@ -52,7 +51,7 @@ int main() {
         return giusto;
     };
 
-    int epoche = allena(MAX_EPOCHE, campione, {&linee});
+    int epoche = allena_con_traccia(MAX_EPOCHE, campione, {&linee});
     if (epoche == 0) {
         return 0;
     }

@@ -38,3 +38,11 @@ void stampa_risultati_net_trainer(percettrone p_ext_1, percettrone p_ext_2, perc
     stampa_assegnazioni("p_ext_2", p_ext_2);
     stampa_assegnazioni("pout", pout);
 }
+
+void stampa_inizio_epoca(int j) { std::printf("\nEpoca %d\n", j); }
+
+void stampa_epoche_necessarie(int epoche) { std::printf("\nEpoche necessarie: %d\n", epoche); }
+
+void stampa_punto(double x1, double x2, int previsione) {
+    std::printf("Inputs: %f:%f -> previsione: %d\n", x1, x2, previsione);
+}

@@ -1,4 +1,5 @@
-// The trainers' console text: per-sample trace blocks and the final weight reports.
+// Every byte the programs print on standard output: the trainers' trace blocks and weight
+// reports, their epoch lines, and the classifiers' point lines.
 #pragma once
 
 #include "core/percettrone.h"
@@ -14,3 +15,12 @@ void stampa_risultati_unit_trainer(percettrone p);
 
 // The network report: nine assignment lines that can be pasted into a classifier.
 void stampa_risultati_net_trainer(percettrone p_ext_1, percettrone p_ext_2, percettrone pout);
+
+// The line that opens epoch j of the trace.
+void stampa_inizio_epoca(int j);
+
+// The line that tells how many epochs the training took.
+void stampa_epoche_necessarie(int epoche);
+
+// One classified point: its two inputs and the prediction.
+void stampa_punto(double x1, double x2, int previsione);

@@ -24,7 +24,7 @@ SOSTA=$BUILD/strumenti/libsosta.so
 # costruisci TARGET...: the project's targets (tests on, for the test-only variants and the
 # clock shim) and the stopping and holding shims.
 costruisci() {
-  cmake -S "$RADICE" -B "$BUILD" -DPERCETTRONI_TESTS=ON >/dev/null
+  cmake -S "$RADICE" -B "$BUILD" -DBUILD_TESTING=ON >/dev/null
   cmake --build "$BUILD" --parallel 4 --target tempo_fisso "$@" >/dev/null
   mkdir -p "$BUILD/strumenti"
   g++ -std=c++20 -O2 -Wall -Wextra -shared -fPIC -o "$FERMA" "$RADICE/bench/ferma_pausa.cpp" -ldl

@@ -30,7 +30,7 @@ if [ ${#argomenti[@]} -eq 0 ]; then
   for porta in "${porte[@]}"; do varianti+=("unit_trainer_porta_$porta" "net_trainer_porta_$porta"); done
   costruisci unit_trainer net_trainer unit_classifier net_classifier "${varianti[@]}"
   # net_classifier built for XOR as ./run.sh net_classifier XOR builds it.
-  cmake -S "$RADICE" -B "$BUILD-porta-XOR" -DPERCETTRONI_PORTA=XOR -DPERCETTRONI_TESTS=OFF >/dev/null
+  cmake -S "$RADICE" -B "$BUILD-porta-XOR" -DPERCETTRONI_PORTA=XOR -DBUILD_TESTING=OFF >/dev/null
   cmake --build "$BUILD-porta-XOR" --parallel 4 --target net_classifier >/dev/null
 fi
 DATI=$(mktemp -d)

@@ -13,7 +13,7 @@ if ! command -v valgrind >/dev/null 2>&1; then
 fi
 
 dir=build-valgrind
-cmake -S . -B "$dir" -DPERCETTRONI_TESTS=OFF -DPERCETTRONI_SANITIZE=OFF >/dev/null
+cmake -S . -B "$dir" -DBUILD_TESTING=OFF -DPERCETTRONI_SANITIZE=OFF >/dev/null
 cmake --build "$dir" --parallel "$(nproc)" >/dev/null
 
 source scripts/xvfb.sh

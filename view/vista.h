@@ -1,4 +1,5 @@
-// The plane in the window: start-up, mapping to pixels, the scene of a gate and its marks.
+// The plane in the window: its colours, the mapping to pixels, the scene of a gate and its marks.
+// Drawing only: the window itself is opened by the process module.
 #pragma once
 
 // A point of the plane: x grows to the right, y upward.
@@ -13,10 +14,14 @@ struct pixel {
     int riga;
 };
 
-// Starts the graphics library and the keyboard and opens the 800x600 window, whose close button
-// then ends the program (see termina_se_chiusa). Signals ignored at start stay ignored.
-// When any of them cannot start, says why on standard error and exits with status 1.
-void avvia_grafica();
+// The colours of the plane, as the window's colour depth shows them: red marks the first unit,
+// prediction 0 and output 0; green the second unit, prediction 1 and output 1; blue the output
+// unit; black the axes and the gate's name; white the background.
+int colore_rosso();
+int colore_verde();
+int colore_blu();
+int colore_nero();
+int colore_bianco();
 
 // Clears the screen to white and draws the whole scene: axes, the gate's points and name, legend.
 void cls(int tipo, int legenda);
@@ -41,14 +46,3 @@ void traccia_inputs(punto p, int colore);
 
 // The pixel of the plane point (x, y): 100 pixels a unit, origin at the centre of the screen.
 pixel coordinate(double x, double y);
-
-// Pauses for the given milliseconds with nanosleep; zero or negative counts return at once.
-void sleep_ms(int ms);
-
-// Ends the program with status 0, what it printed written out, once the window's close button
-// has been pressed; otherwise returns at once. The programs call it between their steps.
-void termina_se_chiusa();
-
-// Waits for one key press in the window (a key pressed earlier ends it at once), looking at the
-// keyboard every 10 ms; the window's close button ends the program meanwhile.
-void attendi_tasto();

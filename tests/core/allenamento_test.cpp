@@ -16,32 +16,31 @@ using copione = std::function<bool(int i, int j)>;
 
 struct esito {
     int epoche;
-    std::string uscita;
+    std::vector<int> annunci;
     std::vector<std::pair<int, int>> chiamate;
 };
 
-// Runs the loop with the script, recording the calls and what went to stdout.
+// Runs the loop with the script, recording the calls and the epochs announced.
 esito esegui(int max_epoche, const copione& giusto) {
     esito e;
     storia vuota = nuova_storia();
-    testing::internal::CaptureStdout();
-    e.epoche = allena(max_epoche,
-                      [&](int i, int j) {
-                          e.chiamate.emplace_back(i, j);
-                          return giusto(i, j);
-                      },
-                      {&vuota});
-    std::fflush(stdout);
-    e.uscita = testing::internal::GetCapturedStdout();
+    e.epoche = allena(
+        max_epoche,
+        [&](int i, int j) {
+            e.chiamate.emplace_back(i, j);
+            return giusto(i, j);
+        },
+        {&vuota}, [&](int j) { e.annunci.push_back(j); });
     return e;
 }
 
-std::string intestazioni(int n) {
-    std::string s;
+// The epochs 0 to n - 1, as each is announced before its first sample.
+std::vector<int> intestazioni(int n) {
+    std::vector<int> v;
     for (int j = 0; j < n; j++) {
-        s += "\nEpoca " + std::to_string(j) + "\n";
+        v.push_back(j);
     }
-    return s;
+    return v;
 }
 
 std::vector<std::pair<int, int>> chiamate_di(int epoche) {
@@ -63,7 +62,7 @@ TEST(CoreEpochLoop, ConvergenceIsSeenAtTheTopOfTheNextEpoch) {
         esito e = esegui(c.max_epoche, [&](int i, int j) { return j >= c.prima_giusta || i != 2; });
         int corse = c.prima_giusta + 1;
         EXPECT_EQ(e.epoche, corse);
-        EXPECT_EQ(e.uscita, intestazioni(corse) + "\nEpoche necessarie: " + std::to_string(corse) + "\n");
+        EXPECT_EQ(e.annunci, intestazioni(corse));
         EXPECT_EQ(e.chiamate, chiamate_di(corse));
     }
 }
@@ -71,7 +70,7 @@ TEST(CoreEpochLoop, ConvergenceIsSeenAtTheTopOfTheNextEpoch) {
 TEST(CoreEpochLoop, ExhaustedRunReturnsZero) {
     esito e = esegui(5, [](int i, int) { return i != 3; });
     EXPECT_EQ(e.epoche, 0);
-    EXPECT_EQ(e.uscita, intestazioni(5));
+    EXPECT_EQ(e.annunci, intestazioni(5));
     EXPECT_EQ(e.chiamate, chiamate_di(5));
 }
 
@@ -79,7 +78,7 @@ TEST(CoreEpochLoop, AllCorrectLastAllowedEpochIsNotReported) {
     for (int max : {1, 3}) {
         esito e = esegui(max, [&](int i, int j) { return j == max - 1 || i != 0; });
         EXPECT_EQ(e.epoche, 0);
-        EXPECT_EQ(e.uscita, intestazioni(max));
+        EXPECT_EQ(e.annunci, intestazioni(max));
     }
 }
 
@@ -88,7 +87,7 @@ TEST(CoreEpochLoop, CorrectCountStartsAgainEachEpoch) {
     // happen across epoch borders but never within one epoch.
     esito e = esegui(6, [](int i, int j) { return i != j % NUM_CAMPIONI; });
     EXPECT_EQ(e.epoche, 0);
-    EXPECT_EQ(e.uscita, intestazioni(6));
+    EXPECT_EQ(e.annunci, intestazioni(6));
 }
 
 bool slot_vuoto(const retta& r) { return std::isnan(r.m) && std::isnan(r.q); }
@@ -101,7 +100,6 @@ TEST(CoreEpochLoop, HistoriesHoldJPlusTwoSlots) {
         ASSERT_EQ(a.size(), 1u);
         ASSERT_TRUE(slot_vuoto(a[0]));
         bool in_regola = true;
-        testing::internal::CaptureStdout();
         int epoche = allena(
             max,
             [&](int i, int j) {
@@ -119,9 +117,7 @@ TEST(CoreEpochLoop, HistoriesHoldJPlusTwoSlots) {
                 }
                 return j == prima_giusta || i != 1;
             },
-            {&a, &b});
-        std::fflush(stdout);
-        testing::internal::GetCapturedStdout();
+            {&a, &b}, [](int) {});
         ASSERT_TRUE(in_regola);
 
         const int corse = prima_giusta < 0 ? max : prima_giusta + 1;

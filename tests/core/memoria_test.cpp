@@ -6,6 +6,7 @@
 #include <new>
 
 #include "core/allenamento.h"
+#include "runner/esecuzione.h"
 
 namespace {
 bool rifiuta_allocazioni = false;
@@ -24,12 +25,12 @@ TEST(CoreEpochLoopDeathTest, HistoryThatCannotGrowEndsWithStatusOne) {
     auto corsa = [] {
         storia linee = nuova_storia();
         // From epoch 3 on nothing can be allocated; the history must soon outgrow what it holds.
-        allena(100,
-               [&](int, int j) {
-                   rifiuta_allocazioni = j >= 3;
-                   return false;
-               },
-               {&linee});
+        allena_con_traccia(100,
+                           [&](int, int j) {
+                               rifiuta_allocazioni = j >= 3;
+                               return false;
+                           },
+                           {&linee});
         std::exit(0);
     };
     EXPECT_EXIT(corsa(), testing::ExitedWithCode(1),

@@ -26,7 +26,7 @@ fs::path crea_pacchetto(const fs::path& base) {
     fs::path build = base / "build";
     fs::path uscita = base / "deb";
     esegui(cmake_pulito("", "-S '" PERCETTRONI_SORGENTI "' -B " + tra_apici(build) +
-                                " -DPERCETTRONI_TESTS=OFF -DPERCETTRONI_SANITIZE=OFF"));
+                                " -DBUILD_TESTING=OFF -DPERCETTRONI_SANITIZE=OFF"));
     esegui(std::string(PERCETTRONI_CMAKE) + " --build " + tra_apici(build) + " --parallel 4");
     esegui("cd " + tra_apici(build) + " && " PERCETTRONI_CPACK " -G DEB -B " + tra_apici(uscita));
     for (const fs::directory_entry& voce : fs::directory_iterator(uscita))

@@ -43,12 +43,13 @@ const configurazione configurazioni[] = {
      {}},
     // Each default can be undone from outside, and a level of the user's own replaces ours.
     {"UserUndoesDefaults",
-     "CXXFLAGS='-fno-stack-protector -Wno-error' CPPFLAGS=-D_FORTIFY_SOURCE=3 LDFLAGS=-Wl,-z,lazy",
-     "-DCMAKE_BUILD_TYPE=Release -DPERCETTRONI_WERROR=ON",
-     {"-Werror", "-fstack-protector-strong", "-fno-stack-protector", "-Wno-error", "-D_FORTIFY_SOURCE=3",
-      "-Wl,-z,now", "-Wl,-z,lazy"},
-     {"-D_FORTIFY_SOURCE=2"}},
-    {"WarningsAsErrorsOnRequest", "", "-DPERCETTRONI_WERROR=ON", {"-Wall", "-Werror"}, {}},
+     "CXXFLAGS='-fno-stack-protector -Wno-format-security' CPPFLAGS=-D_FORTIFY_SOURCE=3 LDFLAGS=-Wl,-z,lazy",
+     "-DCMAKE_BUILD_TYPE=Release",
+     {"-Wformat-security", "-fstack-protector-strong", "-fno-stack-protector", "-Wno-format-security",
+      "-D_FORTIFY_SOURCE=3", "-Wl,-z,now", "-Wl,-z,lazy"},
+     {"-D_FORTIFY_SOURCE=2", "-Werror"}},
+    // CMake's own switch, which ./test.sh turns on; CMake's --compile-no-warning-as-error undoes it.
+    {"WarningsAsErrorsOnRequest", "", "-DCMAKE_COMPILE_WARNING_AS_ERROR=ON", {"-Wall", "-Werror"}, {}},
     // The sanitizers' interceptors would miss the checked string functions.
     {"SanitizedWithoutFortify",
      "",
@@ -65,7 +66,8 @@ std::string comandi_di(const fs::path& build) {
     size_t file = comandi.find("core/percettrone.cpp.o");
     size_t inizio = comandi.rfind("\"command\"", file);
     std::string compila = comandi.substr(inizio, comandi.find('\n', inizio) - inizio);
-    std::string collega = supporto::leggi_file((build / "CMakeFiles/unit_trainer.dir/link.txt").string());
+    std::string collega =
+        supporto::leggi_file((build / "programs/CMakeFiles/unit_trainer.dir/link.txt").string());
     return compila + " " + collega;
 }
 
@@ -85,7 +87,7 @@ TEST_P(Opzioni, FlagsInOrder) {
     const configurazione& c = GetParam();
     cartella_temporanea tmp;
     esegui(cmake_pulito(c.ambiente, "-S '" PERCETTRONI_SORGENTI "' -B " + tra_apici(tmp.percorso) +
-                                        " -DPERCETTRONI_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON " +
+                                        " -DBUILD_TESTING=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON " +
                                         c.argomenti + " >/dev/null"));
     std::string comando = comandi_di(tmp.percorso);
     // Each expected flag is looked for after the one before, first in the compile command.

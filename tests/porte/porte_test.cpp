@@ -52,7 +52,7 @@ std::string su_una_riga(const std::string& testo) {
 // Configures a build of these sources in `build` (tests off) with extra settings.
 esito configura(const fs::path& build, const std::string& impostazioni) {
     return esegui(CMAKE + " -S " + tra_apici(SORGENTI) + " -B " + tra_apici(build) +
-                  " -DPERCETTRONI_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON " + impostazioni);
+                  " -DBUILD_TESTING=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON " + impostazioni);
 }
 
 // How many compile commands of the programs' own sources define the gate code as given.

@@ -17,6 +17,7 @@
 
 #include "schermo.h"
 #include "supporto.h"
+#include "process/processo.h"
 #include "view/vista.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "view/vista.h"
+#include "process/processo.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
-#include "view/programma.h"
+#include "runner/esecuzione.h"
 
-#include <allegro.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,6 +8,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "process/processo.h"
+#include "report/stampe.h"
 #include "view/vista.h"
 
 // The X connection takes the lowest free descriptor: with 0, 1 or 2 closed it would become the
@@ -35,17 +36,31 @@ void avvia_programma(int tipo, int legenda) {
 
 void classifica_punti(int punti, double (*sorgente)(), double soglia,
                       const std::function<double(double x1, double x2)>& uscita) {
-    int rosso = makecol(255, 0, 0);
-    int verde = makecol(0, 255, 0);
+    int rosso = colore_rosso();
+    int verde = colore_verde();
     for (int i = 0; i < punti; i++) {
         // Between two whole lines: a close leaves no line of the trace cut.
         termina_se_chiusa();
         double x1 = sorgente();
         double x2 = sorgente();
         int predetto = previsione(uscita(x1, x2), soglia);
-        std::printf("Inputs: %f:%f -> previsione: %d\n", x1, x2, predetto);
+        stampa_punto(x1, x2, predetto);
         // The colour comes from the very value just printed, so the two never disagree.
         traccia_inputs(punto{x1, x2}, predetto == 1 ? verde : rosso);
+    }
+}
+
+int allena_con_traccia(int max_epoche, const passo_campione& campione,
+                       std::initializer_list<storia*> storie) {
+    try {
+        int epoche = allena(max_epoche, campione, storie, stampa_inizio_epoca);
+        if (epoche > 0) {
+            stampa_epoche_necessarie(epoche);
+        }
+        return epoche;
+    } catch (const storia_esaurita& e) {
+        std::fprintf(stderr, "Memoria esaurita: impossibile registrare le rette dell'epoca %d\n", e.epoca);
+        std::exit(1);
     }
 }
 

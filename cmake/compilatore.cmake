@@ -1,10 +1,16 @@
-# Debian's standard hardening, built in so that every build ships it without flags of its own:
-# stack protector, _FORTIFY_SOURCE in optimised builds, full RELRO with immediate binding, PIE,
-# and, where the compiler has them, stack clash protection and control-flow protection (the
-# last two are what hardening-check asks for beyond the others).
+# Every flag the project gives the compiler and the linker, in one place.
+#
+# The compiler's warnings, and Debian's standard hardening, built in so that every build ships it
+# without flags of its own: stack protector, _FORTIFY_SOURCE in optimised builds, full RELRO with
+# immediate binding, PIE, and, where the compiler has them, stack clash protection and
+# control-flow protection (the last two are what hardening-check asks for beyond the others).
 # These go in front of the user's CFLAGS, CXXFLAGS and LDFLAGS, so each of them can still be
-# undone from outside (-fno-stack-protector, -U_FORTIFY_SOURCE, -Wl,-z,lazy).
-# Included after the PERCETTRONI_SANITIZE option.
+# undone from outside (-Wno-..., -fno-stack-protector, -U_FORTIFY_SOURCE, -Wl,-z,lazy).
+# Warnings become errors only through CMake's own CMAKE_COMPILE_WARNING_AS_ERROR, which
+# ./test.sh's presets turn on: a newer compiler's new warnings must not break a user's build.
+#
+# Then what no build may drop: every printed value depends on each product being rounded on its
+# own, so no product and sum are ever fused; and, on request, the sanitizers.
 
 include(CheckCCompilerFlag)
 include(CheckCXXCompilerFlag)
@@ -29,9 +35,11 @@ function(percettroni_ottimizzato lingua esito)
   set(${esito} ${ottimizzato} PARENT_SCOPE)
 endfunction()
 
-# Puts the hardening flags in front of CMAKE_<LINGUA>_FLAGS.
-function(percettroni_protezioni lingua)
-  set(protezioni -fstack-protector-strong)
+option(PERCETTRONI_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+# Puts the warnings and the hardening flags in front of CMAKE_<LINGUA>_FLAGS.
+function(percettroni_flag_iniziali lingua)
+  set(iniziali -Wall -Wextra -Wformat -Wformat-security -fstack-protector-strong)
   foreach(flag -fstack-clash-protection -fcf-protection)
     string(MAKE_C_IDENTIFIER "PERCETTRONI_${lingua}${flag}" accettato)
     if(lingua STREQUAL "C")
@@ -40,7 +48,7 @@ function(percettroni_protezioni lingua)
       check_cxx_compiler_flag(${flag} ${accettato})
     endif()
     if(${accettato})
-      list(APPEND protezioni ${flag})
+      list(APPEND iniziali ${flag})
     endif()
   endforeach()
   # glibc warns about _FORTIFY_SOURCE without optimisation, where it does nothing. A level the
@@ -51,16 +59,22 @@ function(percettroni_protezioni lingua)
   string(FIND "${CMAKE_${lingua}_FLAGS} ${CMAKE_${lingua}_FLAGS_${configurazione}}" _FORTIFY_SOURCE scelto)
   if(ottimizzato AND scelto EQUAL -1 AND NOT PERCETTRONI_SANITIZE)
     # Some compilers define their own level; ours replaces it without a redefinition warning.
-    list(APPEND protezioni -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
+    list(APPEND iniziali -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
   endif()
-  list(JOIN protezioni " " testo)
+  list(JOIN iniziali " " testo)
   string(STRIP "${testo} ${CMAKE_${lingua}_FLAGS}" unite)
   set(CMAKE_${lingua}_FLAGS "${unite}" PARENT_SCOPE)
 endfunction()
 
-percettroni_protezioni(C)
-percettroni_protezioni(CXX)
+percettroni_flag_iniziali(C)
+percettroni_flag_iniziali(CXX)
 foreach(tipo EXE SHARED MODULE)
   string(STRIP "-Wl,-z,relro -Wl,-z,now ${CMAKE_${tipo}_LINKER_FLAGS}" unite)
   set(CMAKE_${tipo}_LINKER_FLAGS "${unite}")
 endforeach()
+
+add_compile_options(-ffp-contract=off)
+if(PERCETTRONI_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()

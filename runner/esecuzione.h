@@ -1,4 +1,5 @@
-// What the four programs share around their own work: start-up, the point loop, the replay.
+// The course that the four programs share around their own work: the start, the classifiers'
+// point loop, the trainers' epochs and report line, and the replay.
 #pragma once
 
 #include <functional>
@@ -14,6 +15,11 @@ void avvia_programma(int tipo, int legenda);
 // window ends the program before the next point.
 void classifica_punti(int punti, double (*sorgente)(), double soglia,
                       const std::function<double(double x1, double x2)>& uscita);
+
+// Trains as allena does, with each epoch's line in the trace; once all four samples are right,
+// prints the epochs it took and returns them (0 after an exhausted run, which prints nothing
+// more). A history that cannot grow ends the program with status 1 and a line on stderr.
+int allena_con_traccia(int max_epoche, const passo_campione& campione, std::initializer_list<storia*> storie);
 
 // A line history and the colour in which the replay draws it.
 struct storia_colorata {
