@@ -23,8 +23,7 @@ class TastoPremuto : public ::testing::TestWithParam<int> {};
 
 caso_tasto caso(int k) {
     // Seed 2 keeps the unit training for 37 epochs; the network needs 79 epochs for OR.
-    if (k == 0)
-        return {"unit_trainer", programma("unit_trainer"), 2, simula_unit_trainer(0, 2).testo};
+    if (k == 0) return {"unit_trainer", programma("unit_trainer"), 2, simula_unit_trainer(0, 2).testo};
     return {"net_trainer OR", variante("net_trainer_porta_OR"), {}, simula_net_trainer(1).testo};
 }
 

@@ -160,15 +160,19 @@ TEST(CoreWeights, EachWeightLoweredByTheRateTimesItsGradient) {
         // Each weight takes its own gradient.
         {{1.0, 2.0, 3.0, 0.5}, 1.0, 10.0, 100.0, {0.5, -3.0, -47.0, 0.5}},
         // 0.02 - 0.2 * 0.1 with the product rounded first; fused, it would be another value.
-        {{0.02, 0.02, 0.02, 0.2}, 0.1, 0.1, 0.1, {-3.469446951953614e-18, -3.469446951953614e-18, -3.469446951953614e-18, 0.2}},
+        {{0.02, 0.02, 0.02, 0.2},
+         0.1,
+         0.1,
+         0.1,
+         {-3.469446951953614e-18, -3.469446951953614e-18, -3.469446951953614e-18, 0.2}},
     };
     // The last case only proves something if the fused operation gives another result.
     ASSERT_NE(-3.469446951953614e-18, std::fma(-0.2, 0.1, 0.02));
     for (const caso& c : casi) {
         percettrone p = c.prima;
         correggi_pesi(&p, c.gw1, c.gw2, c.gb);
-        EXPECT_TRUE(stessi_bit(p, c.dopo))
-            << c.prima.w1 << " " << c.prima.w2 << " " << c.prima.bias << ": " << p.w1 << " " << p.w2 << " " << p.bias;
+        EXPECT_TRUE(stessi_bit(p, c.dopo)) << c.prima.w1 << " " << c.prima.w2 << " " << c.prima.bias << ": "
+                                           << p.w1 << " " << p.w2 << " " << p.bias;
     }
 }
 

@@ -107,14 +107,15 @@ const classificatore& unit_classifier() {
 }
 
 const classificatore& net_classifier() {
-    static const classificatore c = con_porta(
-        {"net_classifier",
-         true,
-         {{1.423181, -1.798159, -1.757881}, {-0.828619, 0.410466, -0.087439}, {0.145840, 0.194722, -0.114644}},
-         "",
-         {},
-         1},
-        0);  // AND
+    static const classificatore c = con_porta({"net_classifier",
+                                               true,
+                                               {{1.423181, -1.798159, -1.757881},
+                                                {-0.828619, 0.410466, -0.087439},
+                                                {0.145840, 0.194722, -0.114644}},
+                                               "",
+                                               {},
+                                               1},
+                                              0);  // AND
     return c;
 }
 

@@ -40,7 +40,9 @@ const linea linea_vuota = {std::numeric_limits<double>::quiet_NaN(),
 
 }  // namespace
 
-double sigmoide(double x1, double x2, const unita& u) { return modello::sigmoide(x1, x2, {u.w1, u.w2, u.bias}); }
+double sigmoide(double x1, double x2, const unita& u) {
+    return modello::sigmoide(x1, x2, {u.w1, u.w2, u.bias});
+}
 
 linea linea_di(const unita& u) { return {-(u.w1 / u.w2), -(u.bias / u.w2)}; }
 

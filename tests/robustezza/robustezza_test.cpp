@@ -22,7 +22,8 @@ namespace {
 
 // A program with stdout as asked, its key wait marked; with `errori_chiusi`, fd 2 closed.
 avvio come(const std::string& eseguibile, destino u, bool errori_chiusi = false) {
-    return avvio{.eseguibile = eseguibile, .stdout_a = u, .stderr_chiuso = errori_chiusi, .segna_attesa = true};
+    return avvio{
+        .eseguibile = eseguibile, .stdout_a = u, .stderr_chiuso = errori_chiusi, .segna_attesa = true};
 }
 
 // What each program's last picture shows.

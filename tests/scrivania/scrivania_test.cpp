@@ -119,9 +119,8 @@ TEST_P(ChiusuraNelReplay, EndsBeforeTheReplayDoes) {
     double durata = c.rete ? rete.epoche * 0.010 : unita.epoche * 0.100;
     ASSERT_GT(durata, 3.0) << "too short a replay to close it midway";
     Xvfb x(true);
-    Processo f(avvio{.eseguibile = c.rete ? variante(c.nome) : programma(c.nome),
-                      .seme = seme,
-                      .segna_attesa = true});
+    Processo f(avvio{
+        .eseguibile = c.rete ? variante(c.nome) : programma(c.nome), .seme = seme, .segna_attesa = true});
     ASSERT_TRUE(f.attendi_replay(60)) << f.errori();
     double inizio = adesso();
     dormi(1.0);
@@ -164,9 +163,9 @@ TEST_P(ChiusuraAlLavoro, LeavesWholeLinesOfTheTrace) {
     const caso_lavoro& c = GetParam();
     Xvfb x(true);
     Processo f(avvio{.eseguibile = c.variante ? variante(c.nome) : programma(c.nome),
-                      .seme = SEME,
-                      .stdout_a = destino::pipe,
-                      .pipe_piccola = true});
+                     .seme = SEME,
+                     .stdout_a = destino::pipe,
+                     .pipe_piccola = true});
     ASSERT_TRUE(attendi_finestra()) << f.errori();
     ASSERT_TRUE(f.leggi(40000)) << "ended early; " << f.errori();
     ASSERT_EQ(chiedi_chiusura(chiusura::gestore), 1);

@@ -247,8 +247,8 @@ Xvfb::Xvfb(bool gestore_finestre) {
         dup2(nulla, 1);
         dup2(nulla, 2);
         const std::string fd = std::to_string(numero[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-noreset", "-nolisten",
-               "tcp", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-noreset",
+               "-nolisten", "tcp", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(numero[1]);

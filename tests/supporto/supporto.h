@@ -96,11 +96,11 @@ struct avvio {
     std::vector<std::string> ambiente = {};  // NAME=VALUE entries added; DISPLAY is inherited
     std::optional<unsigned> seme = {};       // time() gives it, so srand(time(NULL)) takes it
     destino stdout_a = destino::file;
-    bool pipe_piccola = false;  // a pipe of one page (4096 bytes), so an unread child soon blocks
-    bool stderr_chiuso = false;  // fd 2 closed instead of a file
+    bool pipe_piccola = false;       // a pipe of one page (4096 bytes), so an unread child soon blocks
+    bool stderr_chiuso = false;      // fd 2 closed instead of a file
     std::vector<int> ignorati = {};  // signals ignored at start, as `prog &` or nohup leave them
-    bool segna_attesa = false;  // marks its final key wait (attendi_attesa, attendi_replay)
-    bool pause_nulle = false;   // its replay pauses return at once, for a test of the trace only
+    bool segna_attesa = false;       // marks its final key wait (attendi_attesa, attendi_replay)
+    bool pause_nulle = false;        // its replay pauses return at once, for a test of the trace only
 };
 
 // A child process as a user starts it from a shell: stdin on /dev/null, stdout as asked, stderr
