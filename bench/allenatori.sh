@@ -21,9 +21,10 @@ DATI=$(mktemp -d)
 trap 'rm -rf "$DATI"; kill "${XVFB_PID:-}" 2>/dev/null || true' EXIT
 avvia_xvfb
 
-ferma=(--preload "$STRUMENTI/libferma_attesa.so")
-seme=(--preload "$BUILD/tests/libtempo_fisso.so")
-export PERCETTRONI_TEMPO=1
+ferma=(--preload "$ATTESA_SEGNALATA")
+seme=(--preload "$TEMPO_FISSO")
+# Each stopping library acts only where it is preloaded.
+export PERCETTRONI_TEMPO=1 PERCETTRONI_ATTESA_FINE=1 PERCETTRONI_PAUSA=fine
 
 # Which network gates converge, after how many epochs; the longest run is benchmarked.
 echo "net_trainer: one run of each gate" >&2
@@ -54,8 +55,8 @@ unita=$BUILD/test-bin/unit_trainer_porta_XOR
 "$STRUMENTI/misura" "${seme[@]}" --stdout "$DATI/traccia_unit.txt" -- "$unita" >/dev/null
 cp "$DATI/rete_${nomi_porte[$porta_lunga]}.txt" "$DATI/traccia_rete.txt"
 
-attesa=(--preload "$STRUMENTI/libferma_attesa.so")
-pausa=(--preload "$STRUMENTI/libferma_pausa.so")
+attesa=(--preload "$ATTESA_SEGNALATA")
+pausa=(--preload "$PAUSE_REGISTRATE")
 for giro in $(seq 1 "$GIRI"); do
   echo "round $giro/$GIRI" >&2
   misura vuoto -- "$STRUMENTI/vuoto"

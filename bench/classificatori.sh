@@ -12,7 +12,8 @@ DATI=$(mktemp -d)
 trap 'rm -rf "$DATI"; kill "${XVFB_PID:-}" 2>/dev/null || true' EXIT
 avvia_xvfb
 
-ferma=(--preload "$STRUMENTI/libferma_attesa.so")
+ferma=(--preload "$ATTESA_SEGNALATA")
+export PERCETTRONI_ATTESA_FINE=1
 for giro in $(seq 1 "$GIRI"); do
   echo "round $giro/$GIRI" >&2
   misura pavimento "${ferma[@]}" -- "$STRUMENTI/pavimento"

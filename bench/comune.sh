@@ -14,28 +14,24 @@ source "$RADICE/scripts/xvfb.sh"
 source "$RADICE/scripts/sezioni.sh"
 "$RADICE/scripts/dipendenze.sh" "${PACCHETTI_BUILD[@]}" "${PACCHETTI_TEST[@]}"
 
-# Builds the named project targets (tests on, for the test-only variants and the clock shim)
-# and the bench's own tools with the project's flags.
+# The preloaded libraries (tests/precaricate/), built as targets of the project.
+PRECARICATE=$BUILD/precaricate
+# With PERCETTRONI_ATTESA_FINE set, the final key wait ends the run with status 0: a run is
+# timed from start until it sits in that wait.
+ATTESA_SEGNALATA=$PRECARICATE/libattesa_segnalata.so
+# With PERCETTRONI_PAUSA=fine, the main thread's first pause (the one after the first replay
+# frame) ends the run, its report already written.
+PAUSE_REGISTRATE=$PRECARICATE/libpause_registrate.so
+# time() fixed to $PERCETTRONI_TEMPO.
+TEMPO_FISSO=$PRECARICATE/libtempo_fisso.so
+
+# Builds the named project targets (tests on, for the test-only variants and the preloaded
+# libraries) and the bench's own tools, all through CMake with the project's flags.
 costruisci() {
   cmake -S "$RADICE" -B "$BUILD" -DBUILD_TESTING=ON >/dev/null
-  cmake --build "$BUILD" --parallel 4 --target "$@" >/dev/null
+  cmake --build "$BUILD" --parallel 4 --target bench_strumenti tempo_fisso pause_registrate attesa_segnalata \
+    "$@" >/dev/null
   mkdir -p "$STRUMENTI"
-  local opzioni=(-std=c++20 -O2 -Wall -Wextra -ffp-contract=off)
-  local allegro
-  allegro=$(pkg-config --cflags --libs allegro)
-  g++ "${opzioni[@]}" -o "$STRUMENTI/misura" "$RADICE/bench/misura.cpp"
-  g++ "${opzioni[@]}" -o "$STRUMENTI/formato" "$RADICE/bench/formato.cpp"
-  g++ "${opzioni[@]}" -o "$STRUMENTI/vuoto" "$RADICE/bench/vuoto.cpp"
-  local ferma
-  for ferma in ferma_attesa ferma_pausa; do
-    g++ "${opzioni[@]}" -shared -fPIC -o "$STRUMENTI/lib$ferma.so" "$RADICE/bench/$ferma.cpp" -ldl
-  done
-  local programma
-  g++ "${opzioni[@]}" -o "$STRUMENTI/attesa" "$RADICE/bench/attesa.cpp" -lXtst -lX11
-  for programma in pavimento dischi riproduzione; do
-    # shellcheck disable=SC2086
-    g++ "${opzioni[@]}" -o "$STRUMENTI/$programma" "$RADICE/bench/$programma.cpp" $allegro
-  done
 }
 
 # misura NAME [misura options] -- COMMAND...: one run, its "wall cpu maxrss" appended to

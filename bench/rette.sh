@@ -5,10 +5,7 @@
 set -euo pipefail
 # shellcheck source=bench/comune.sh
 source "$(dirname "$0")/comune.sh"
-costruisci percettroni
-# shellcheck disable=SC2046
-g++ -std=c++20 -O2 -Wall -Wextra -ffp-contract=off -I"$RADICE" -o "$STRUMENTI/rette" \
-  "$RADICE/bench/rette.cpp" "$BUILD/libpercettroni.a" $(pkg-config --cflags --libs allegro x11)
+costruisci bench_rette
 avvia_xvfb
 GIRI_RETTE=${GIRI_RETTE:-201}
 tabella=$("$STRUMENTI/rette" "$GIRI_RETTE")

@@ -10,7 +10,7 @@ set -euo pipefail
 # shellcheck source=bench/comune.sh
 source "$(dirname "$0")/comune.sh"
 programmi=(unit_trainer net_trainer unit_classifier net_classifier)
-costruisci "${programmi[@]}" net_trainer_porta_XOR attesa_segnalata tempo_fisso
+costruisci "${programmi[@]}" net_trainer_porta_XOR
 DATI=$(mktemp -d)
 avvia_xvfb
 openbox --sm-disable >/dev/null 2>&1 &
@@ -21,7 +21,7 @@ trap 'rm -rf "$DATI"; kill "$OPENBOX_PID" "${XVFB_PID:-}" 2>/dev/null || true' E
 GIRI_ATTESA=${GIRI_ATTESA:-5}
 SECONDI=${SECONDI:-5}
 # The wait marker, and the fixed clock so unit_trainer's replay (AND, seed 1) is always the same.
-precarica="$BUILD/tests/robustezza/libattesa_segnalata.so $BUILD/tests/libtempo_fisso.so"
+precarica="$ATTESA_SEGNALATA $TEMPO_FISSO"
 export PERCETTRONI_TEMPO=1
 
 for giro in $(seq 1 "$GIRI_ATTESA"); do

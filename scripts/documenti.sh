@@ -14,19 +14,18 @@ source "$RADICE/scripts/xvfb.sh"
 source "$RADICE/scripts/sezioni.sh"
 "$RADICE/scripts/dipendenze.sh" "${PACCHETTI_BUILD[@]}" "${PACCHETTI_TEST[@]}" "$@"
 
-# The shim that fixes time(), hence the seed, to $PERCETTRONI_TEMPO.
-SEME=$BUILD/tests/libtempo_fisso.so
-# The shim that ends a trainer at its first replay pause, its report already written.
-FERMA=$BUILD/strumenti/libferma_pausa.so
-# The shim that holds chosen replay frames on screen until they are grabbed.
-SOSTA=$BUILD/strumenti/libsosta.so
+# The preloaded libraries (tests/precaricate/), built as targets of the project: the one that
+# fixes time(), hence the seed, to $PERCETTRONI_TEMPO; and the one that, with
+# PERCETTRONI_PAUSA=fine, ends a trainer at its first replay pause, its report already written,
+# or, with PERCETTRONI_SOSTA and PERCETTRONI_SOSTE, holds chosen replay frames on screen until
+# they are grabbed.
+SEME=$BUILD/precaricate/libtempo_fisso.so
+FERMA=$BUILD/precaricate/libpause_registrate.so
+SOSTA=$FERMA
 
 # costruisci TARGET...: the project's targets (tests on, for the test-only variants and the
-# clock shim) and the stopping and holding shims.
+# preloaded libraries).
 costruisci() {
   cmake -S "$RADICE" -B "$BUILD" -DBUILD_TESTING=ON >/dev/null
-  cmake --build "$BUILD" --parallel 4 --target tempo_fisso "$@" >/dev/null
-  mkdir -p "$BUILD/strumenti"
-  g++ -std=c++20 -O2 -Wall -Wextra -shared -fPIC -o "$FERMA" "$RADICE/bench/ferma_pausa.cpp" -ldl
-  g++ -std=c++20 -O2 -Wall -Wextra -shared -fPIC -o "$SOSTA" "$RADICE/scripts/sosta.cpp" -ldl
+  cmake --build "$BUILD" --parallel 4 --target tempo_fisso pause_registrate "$@" >/dev/null
 }

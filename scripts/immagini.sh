@@ -80,7 +80,7 @@ ritratto() {
 
 # epoche SEED: the epochs that the shipped unit_trainer needs with that seed.
 epoche() {
-  PERCETTRONI_TEMPO=$1 LD_PRELOAD="$SEME $FERMA" "$BUILD/bin/unit_trainer" </dev/null \
+  PERCETTRONI_TEMPO=$1 PERCETTRONI_PAUSA=fine LD_PRELOAD="$SEME $FERMA" "$BUILD/bin/unit_trainer" </dev/null \
     | awk '/^Epoche necessarie:/ { print $3 }'
 }
 
@@ -100,7 +100,7 @@ attendi_quiete() {
 # epoche_porta TRAINER GATE: the epochs its run needs (seed $SEME_PORTE), empty when it
 # exhausts them; the run stops at its first replay pause.
 epoche_porta() {
-  PERCETTRONI_TEMPO=$SEME_PORTE LD_PRELOAD="$SEME $FERMA" "$BUILD/test-bin/$1_porta_$2" </dev/null \
+  PERCETTRONI_TEMPO=$SEME_PORTE PERCETTRONI_PAUSA=fine LD_PRELOAD="$SEME $FERMA" "$BUILD/test-bin/$1_porta_$2" </dev/null \
     | awk '/^Epoche necessarie:/ { print $3 }'
 }
 

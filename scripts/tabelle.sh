@@ -22,7 +22,7 @@ avvia_xvfb
 # corsa PROGRAM SEED: the epochs that the run needed, "-" when it exhausted them, or "errore"
 # when it did not train at all (no first epoch in its trace).
 corsa() {
-  PERCETTRONI_TEMPO=$2 LD_PRELOAD="$SEME $FERMA" "$1" </dev/null | awk '
+  PERCETTRONI_TEMPO=$2 PERCETTRONI_PAUSA=fine LD_PRELOAD="$SEME $FERMA" "$1" </dev/null | awk '
     /^Epoca 0$/ { partita = 1 }
     /^Epoche necessarie:/ { epoche = $3 }
     END { print !partita ? "errore" : (epoche == "" ? "-" : epoche) }'
@@ -42,7 +42,7 @@ if grep -q errore "$DATI"/unit_*; then
 fi
 echo "net_trainer: 6 gates" >&2
 for porta in 0 1 2 3 4 5; do
-  PERCETTRONI_TEMPO=1 LD_PRELOAD="$SEME $FERMA" "$BUILD/test-bin/net_trainer_porta_${nomi_porte[$porta]}" </dev/null \
+  PERCETTRONI_TEMPO=1 PERCETTRONI_PAUSA=fine LD_PRELOAD="$SEME $FERMA" "$BUILD/test-bin/net_trainer_porta_${nomi_porte[$porta]}" </dev/null \
     >"$DATI/net_traccia_$porta"
   grep -q '^Epoca 0$' "$DATI/net_traccia_$porta" || { echo "net_trainer_porta_${nomi_porte[$porta]} did not start" >&2; exit 1; }
   sed -n '/^Epoche necessarie:/,$p' "$DATI/net_traccia_$porta" >"$DATI/net_$porta"

@@ -1,24 +1,23 @@
 # Starts a private Xvfb and exports its DISPLAY; sourced by the scripts that need a screen.
-# The server is stopped when the sourcing shell exits.
+# The server picks a free display number itself and writes it to us (-displayfd) once it
+# accepts connections, so runs side by side never collide. It is stopped when the sourcing
+# shell exits.
 # shellcheck shell=bash
 avvia_xvfb() {
-  local numero
-  for numero in $(seq 90 199); do
-    [ -e "/tmp/.X${numero}-lock" ] || [ -e "/tmp/.X11-unix/X${numero}" ] && continue
-    # -noreset: the server must outlive each program, the last client of the moment.
-    Xvfb ":${numero}" -screen 0 1024x768x24 -noreset -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    for _ in $(seq 1 100); do
-      if [ -S "/tmp/.X11-unix/X${numero}" ]; then
-        export DISPLAY=":${numero}"
-        trap 'kill "$XVFB_PID" 2>/dev/null || true' EXIT
-        sleep 0.2
-        return 0
-      fi
-      kill -0 "$XVFB_PID" 2>/dev/null || break
-      sleep 0.05
-    done
-  done
+  local numero cartella
+  cartella=$(mktemp -d)
+  mkfifo "$cartella/numero"
+  # -noreset: the server must outlive each program, the last client of the moment.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$cartella/numero" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  trap 'kill "$XVFB_PID" 2>/dev/null || true' EXIT
+  if read -r -t 30 numero <"$cartella/numero" && [ -n "$numero" ]; then
+    rm -rf "$cartella"
+    export DISPLAY=":$numero"
+    return 0
+  fi
+  rm -rf "$cartella"
+  kill "$XVFB_PID" 2>/dev/null || true
   echo "percettroni: could not start Xvfb" >&2
   return 1
 }

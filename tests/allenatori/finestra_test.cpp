@@ -131,7 +131,10 @@ TEST_P(RiproduzioneUnita, EveryFrameExactAndItsPause) {
 
 // Seed 67 ends on a line inside the window, seed 12 on one that leaves it through the top, seed 2
 // on a steep one with a far-away end, seed 1266 with slots that hold no defined line.
-INSTANTIATE_TEST_SUITE_P(RiproduzioneAllenatori, RiproduzioneUnita, ::testing::Values(67u, 12u, 2u, 1266u));
+INSTANTIATE_TEST_SUITE_P(RiproduzioneAllenatori, RiproduzioneUnita, ::testing::Values(67u, 12u, 2u, 1266u),
+                         [](const ::testing::TestParamInfo<unsigned>& i) {
+                             return "Seed" + std::to_string(i.param);
+                         });
 
 // A unit drawn right at creation: one frame, labelled 1, with the line of its drawn weights.
 TEST(RiproduzioneAllenatori, UnitRightAtCreationShowsOneFrame) {

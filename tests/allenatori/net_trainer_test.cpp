@@ -63,7 +63,9 @@ TEST_P(PortaRete, TraceAndEnding) {
     EXPECT_GE(attesa.correzioni_epoca_0, 1);
 
     Xvfb x;
-    Processo p(variante(std::string("net_trainer_porta_") + nome_porta(porta)));
+    // Only the trace is checked: the replay's pauses return at once.
+    Processo p(avvio{.eseguibile = variante(std::string("net_trainer_porta_") + nome_porta(porta)),
+                     .pause_nulle = true});
     if (attesa.convergente) {
         bool rapporto = attendi_rapporto(p, RAPPORTO_RETE, 90);
         EXPECT_TRUE(stesso_testo(attesa.testo, p.uscita()));

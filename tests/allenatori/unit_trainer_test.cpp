@@ -61,7 +61,10 @@ TEST_P(PortaUnita, TraceAndEnding) {
     ASSERT_EQ(attesa.convergente, separabile);
 
     Xvfb x;
-    Processo p(variante(std::string("unit_trainer_porta_") + nome_porta(caso.porta)), con_seme(caso.seme));
+    // Only the trace is checked: the replay's pauses return at once.
+    Processo p(avvio{.eseguibile = variante(std::string("unit_trainer_porta_") + nome_porta(caso.porta)),
+                     .seme = caso.seme,
+                     .pause_nulle = true});
     if (separabile) {
         bool rapporto = attendi_rapporto(p, RAPPORTO_UNITA, 60);
         EXPECT_TRUE(stesso_testo(attesa.testo, p.uscita()));

@@ -316,4 +316,5 @@ TEST_P(TastoAnticipato, KeyDuringTheRunEndsTheWait) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Classificatori, TastoAnticipato,
-                         ::testing::Values("unit_classifier", "net_classifier"));
+                         ::testing::Values("unit_classifier", "net_classifier"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });

@@ -38,21 +38,14 @@ struct caso_casuale {
     double positivo;
 };
 
-// Where no exact value is stated for a residue, the test recomputes r * 0.01 step by step.
-double positivo_di(int r) { return static_cast<double>(r) * 0.01; }
-
-double randomico_di(int r) {
-    double a = static_cast<double>(r) * 0.01;
-    double b = a + a;
-    return b - 1.0;
-}
-
+// The values of r * 0.01 and (r * 0.01 + r * 0.01) - 1.0, worked out in IEEE double apart
+// from the code (Python's floats): where a decimal is written, it is the double nearest to it.
 const caso_casuale casi_casuali[] = {
     {47, 0, -1.0, 0.0},
-    {662, 9, std::nextafter(-0.82, -INF), positivo_di(9)},
-    {31, 35, randomico_di(35), std::nextafter(0.35, INF)},
-    {124, 50, 0.0, positivo_di(50)},
-    {52, 51, sopra(0.02, 5), positivo_di(51)},
+    {662, 9, std::nextafter(-0.82, -INF), 0.09},
+    {31, 35, -0.29999999999999993, std::nextafter(0.35, INF)},
+    {124, 50, 0.0, 0.5},
+    {52, 51, sopra(0.02, 5), 0.51},
     {220, 100, 1.0, 1.0},
 };
 
@@ -149,46 +142,38 @@ TEST(CoreSigmoid, RoundsEachStepInOrder) {
     EXPECT_TRUE(stessi_bit(funzione_sigmoide(x1, x2, percettrone{w1, w2, bias, 0.2}), atteso));
 }
 
-TEST(CoreWeights, ZeroGradientsChangeNoBit) {
-    const percettrone casi[] = {
-        {0.3, -0.0, 1e-310, 0.2},
-        {-1.0, 0.0, 1.0, 0.2},
-        {123.456, -7e-5, -0.0, 0.75},
+// Each weight less the rate times its own gradient, the product rounded before the
+// subtraction; the values worked out in IEEE double apart from the code (Python's floats).
+TEST(CoreWeights, EachWeightLoweredByTheRateTimesItsGradient) {
+    struct caso {
+        percettrone prima;
+        double gw1, gw2, gb;
+        percettrone dopo;
     };
-    for (percettrone prima : casi) {
-        percettrone p = prima;
-        correggi_pesi(&p, 0.0, 0.0, 0.0);
-        EXPECT_TRUE(stessi_bit(p, prima)) << prima.w1;
+    const caso casi[] = {
+        // Zero gradients change no bit, not even of a negative zero or a subnormal.
+        {{0.3, -0.0, 1e-310, 0.2}, 0.0, 0.0, 0.0, {0.3, -0.0, 1e-310, 0.2}},
+        {{-1.0, 0.0, 1.0, 0.2}, 0.0, 0.0, 0.0, {-1.0, 0.0, 1.0, 0.2}},
+        {{123.456, -7e-5, -0.0, 0.75}, 0.0, 0.0, 0.0, {123.456, -7e-5, -0.0, 0.75}},
+        // Unit gradients lower each weight by the rate.
+        {{0.3, -0.7, 0.1, 0.2}, 1.0, 1.0, 1.0, {0.09999999999999998, -0.8999999999999999, -0.1, 0.2}},
+        // Each weight takes its own gradient.
+        {{1.0, 2.0, 3.0, 0.5}, 1.0, 10.0, 100.0, {0.5, -3.0, -47.0, 0.5}},
+        // 0.02 - 0.2 * 0.1 with the product rounded first; fused, it would be another value.
+        {{0.02, 0.02, 0.02, 0.2},
+         0.1,
+         0.1,
+         0.1,
+         {-3.469446951953614e-18, -3.469446951953614e-18, -3.469446951953614e-18, 0.2}},
+    };
+    // The last case only proves something if the fused operation gives another result.
+    ASSERT_NE(-3.469446951953614e-18, std::fma(-0.2, 0.1, 0.02));
+    for (const caso& c : casi) {
+        percettrone p = c.prima;
+        correggi_pesi(&p, c.gw1, c.gw2, c.gb);
+        EXPECT_TRUE(stessi_bit(p, c.dopo)) << c.prima.w1 << " " << c.prima.w2 << " " << c.prima.bias << ": "
+                                           << p.w1 << " " << p.w2 << " " << p.bias;
     }
-}
-
-TEST(CoreWeights, UnitGradientsLowerByTheRate) {
-    percettrone p{0.3, -0.7, 0.1, 0.2};
-    correggi_pesi(&p, 1.0, 1.0, 1.0);
-    EXPECT_TRUE(stessi_bit(p.w1, 0.3 - 0.2 * 1.0));
-    EXPECT_TRUE(stessi_bit(p.w2, -0.7 - 0.2 * 1.0));
-    EXPECT_TRUE(stessi_bit(p.bias, 0.1 - 0.2 * 1.0));
-    EXPECT_TRUE(stessi_bit(p.lr, 0.2));
-}
-
-TEST(CoreWeights, EachWeightUsesItsOwnGradient) {
-    percettrone p{1.0, 2.0, 3.0, 0.5};
-    correggi_pesi(&p, 1.0, 10.0, 100.0);
-    EXPECT_EQ(p.w1, 0.5);
-    EXPECT_EQ(p.w2, -3.0);
-    EXPECT_EQ(p.bias, -47.0);
-    EXPECT_EQ(p.lr, 0.5);
-}
-
-TEST(CoreWeights, ProductIsRoundedBeforeTheSubtraction) {
-    const double w = 0.02, lr = 0.2, g = 0.1;
-    double atteso = w - lr * g;
-    ASSERT_NE(atteso, std::fma(-lr, g, w));
-    percettrone p{w, w, w, lr};
-    correggi_pesi(&p, g, g, g);
-    EXPECT_TRUE(stessi_bit(p.w1, atteso));
-    EXPECT_TRUE(stessi_bit(p.w2, atteso));
-    EXPECT_TRUE(stessi_bit(p.bias, atteso));
 }
 
 }  // namespace

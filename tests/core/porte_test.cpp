@@ -52,14 +52,7 @@ TEST(CoreGates, PredictionAtTheThreshold) {
     EXPECT_EQ(previsione(-NAN_Q, 0.5), 0);
 }
 
-// The line recomputed here: each quotient first, then its sign flipped.
-retta retta_attesa(percettrone p) {
-    volatile double w1 = p.w1, w2 = p.w2, bias = p.bias;
-    double qm = w1 / w2;
-    double qq = bias / w2;
-    return retta{-qm, -qq};
-}
-
+// Equal, zeros and NaNs with the same sign.
 bool uguali_o_entrambi_nan(double a, double b) {
     if (std::isnan(a) || std::isnan(b)) {
         return std::isnan(a) && std::isnan(b) && std::signbit(a) == std::signbit(b);
@@ -67,43 +60,36 @@ bool uguali_o_entrambi_nan(double a, double b) {
     return a == b && std::signbit(a) == std::signbit(b);
 }
 
+// m = -(w1 / w2) and q = -(bias / w2), each quotient rounded and then its sign flipped; the
+// values worked out by hand in IEEE double. 0 / 0 gives x86-64's default NaN, whose sign bit
+// is set, so its negation is a NaN without it; a quiet NaN keeps its sign through the quotient
+// and the negation flips it.
 TEST(CoreGates, DecisionLine) {
-    const percettrone unita[] = {
-        {1.0, 3.0, 2.0, 0.2},  {0.3, -0.7, 0.1, 0.2}, {-2.5, 0.5, 0.0, 0.2}, {1.0, 0.0, -1.0, 0.2},
-        {1.0, -0.0, 2.0, 0.2}, {0.0, 0.0, 1.0, 0.2},  {0.0, 0.0, 0.0, 0.2},  {INF, 2.0, NAN_Q, 0.2},
+    struct caso {
+        percettrone p;
+        double m, q;
     };
-    for (percettrone p : unita) {
-        retta r = retta_di(p);
-        retta a = retta_attesa(p);
-        EXPECT_TRUE(uguali_o_entrambi_nan(r.m, a.m)) << p.w1 << " " << p.w2 << " " << p.bias << ": m " << r.m;
-        EXPECT_TRUE(uguali_o_entrambi_nan(r.q, a.q)) << p.w1 << " " << p.w2 << " " << p.bias << ": q " << r.q;
+    const caso casi[] = {
+        {{1.0, 3.0, 2.0, 0.2}, -0.3333333333333333, -0.6666666666666666},
+        {{0.3, -0.7, 0.1, 0.2}, 0.4285714285714286, 0.14285714285714288},
+        {{-2.5, 0.5, 0.0, 0.2}, 5.0, -0.0},
+        {{1.0, 4.0, -2.0, 0.2}, -0.25, 0.5},
+        // A zero numerator gives a zero of the opposite sign to the quotient.
+        {{0.0, 2.0, -0.0, 0.2}, -0.0, 0.0},
+        // A zero w2: infinities of the signs the zero's own sign gives.
+        {{1.0, 0.0, -1.0, 0.2}, -INF, INF},
+        {{1.0, -0.0, 2.0, 0.2}, INF, INF},
+        // 0 over 0: NaN; a nonzero intercept over 0 stays infinite.
+        {{0.0, 0.0, 1.0, 0.2}, NAN_Q, -INF},
+        {{0.0, 0.0, 0.0, 0.2}, NAN_Q, NAN_Q},
+        {{INF, 2.0, NAN_Q, 0.2}, -INF, -NAN_Q},
+    };
+    for (const caso& c : casi) {
+        retta r = retta_di(c.p);
+        const percettrone& p = c.p;
+        EXPECT_TRUE(uguali_o_entrambi_nan(r.m, c.m)) << p.w1 << " " << p.w2 << " " << p.bias << ": m " << r.m;
+        EXPECT_TRUE(uguali_o_entrambi_nan(r.q, c.q)) << p.w1 << " " << p.w2 << " " << p.bias << ": q " << r.q;
     }
-}
-
-TEST(CoreGates, DecisionLineOfAZeroW2) {
-    retta r = retta_di(percettrone{1.0, 0.0, -1.0, 0.2});
-    EXPECT_EQ(r.m, -INF);
-    EXPECT_EQ(r.q, INF);
-    r = retta_di(percettrone{1.0, -0.0, 2.0, 0.2});
-    EXPECT_EQ(r.m, INF);
-    EXPECT_EQ(r.q, INF);
-    r = retta_di(percettrone{0.0, 0.0, 0.0, 0.2});
-    EXPECT_TRUE(std::isnan(r.m));
-    EXPECT_TRUE(std::isnan(r.q));
-    // 0 over 0 slope, nonzero intercept.
-    r = retta_di(percettrone{0.0, 0.0, 1.0, 0.2});
-    EXPECT_TRUE(std::isnan(r.m));
-    EXPECT_EQ(r.q, -INF);
-}
-
-TEST(CoreGates, DecisionLineOfAnOrdinaryUnit) {
-    retta r = retta_di(percettrone{1.0, 4.0, -2.0, 0.2});
-    EXPECT_EQ(r.m, -0.25);
-    EXPECT_EQ(r.q, 0.5);
-    // A zero numerator gives a zero of the opposite sign to the quotient.
-    r = retta_di(percettrone{0.0, 2.0, -0.0, 0.2});
-    EXPECT_TRUE(r.m == 0.0 && std::signbit(r.m));
-    EXPECT_TRUE(r.q == 0.0 && !std::signbit(r.q));
 }
 
 TEST(CoreGates, AllW2NonZero) {

@@ -2,6 +2,7 @@
 // after it, _FORTIFY_SOURCE only where the code is optimised, warnings as errors only on request.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct configurazione {
     std::vector<std::string> in_ordine;  // these flags, each one after the one before
     std::vector<std::string> assenti;    // and none of these
 };
+
+// The case's name in the test list and in messages, not its bytes.
+void PrintTo(const configurazione& c, std::ostream* os) { *os << c.nome; }
 
 // Flag order in both the compile command of a library file and the link command of a program.
 const configurazione configurazioni[] = {

@@ -101,7 +101,8 @@ TEST(ImpostazionePorta, NameGivesEveryProgramItsGate) {
     simulatore::corsa_rete attesa = simulatore::simula_net_trainer(2);
     ASSERT_TRUE(attesa.convergente);
     Xvfb x;
-    Processo p((build / "bin/net_trainer").string());
+    // Only the trace is checked: the replay's 2,326 pauses return at once.
+    Processo p(avvio{.eseguibile = (build / "bin/net_trainer").string(), .pause_nulle = true});
     bool rapporto = attendi_rapporto(p, RAPPORTO_RETE, 120);
     EXPECT_TRUE(stesso_testo(attesa.testo, p.uscita()));
     ASSERT_TRUE(rapporto) << p.errori();

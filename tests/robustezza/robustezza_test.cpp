@@ -20,142 +20,10 @@ using namespace supporto;
 
 namespace {
 
-// What the child's fd 1 is.
-enum class uscita { chiusa, piena, tubo };
-
-const char* nome_uscita(uscita u) {
-    switch (u) {
-        case uscita::chiusa:
-            return "Closed";
-        case uscita::piena:
-            return "DevFull";
-        case uscita::tubo:
-            return "Pipe";
-    }
-    return "?";
-}
-
-// A program started with its stdout as asked, stdin on /dev/null, stderr in a file, and the
-// key-wait marker preloaded.
-class figlio {
-  public:
-    // With `errori_chiusi` the child starts with fd 2 closed instead of on its file.
-    figlio(const std::string& eseguibile, uscita u, bool errori_chiusi = false) {
-        errori_ = percorso_temporaneo("-err");
-        attesa_ = percorso_temporaneo("-attesa");
-        int tubo[2] = {-1, -1};
-        if (u == uscita::tubo && pipe(tubo) != 0) throw std::runtime_error("pipe");
-        std::string precarica = "LD_PRELOAD=" + std::string(PERCETTRONI_ATTESA_LIB);
-        std::string segnale = "PERCETTRONI_ATTESA=" + attesa_;
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        // The preloaded library comes before the sanitizer runtime in the load order.
-        std::string opzioni = "ASAN_OPTIONS=verify_asan_link_order=0:" + std::string(asan ? asan : "");
-        pid_ = fork();
-        if (pid_ == 0) {
-            int in = open("/dev/null", O_RDONLY);
-            int err = open(errori_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            dup2(in, 0);
-            dup2(err, 2);
-            if (u == uscita::chiusa) {
-                close(1);
-            } else if (u == uscita::piena) {
-                dup2(open("/dev/full", O_WRONLY), 1);
-            } else {
-                dup2(tubo[1], 1);
-                close(tubo[0]);
-                close(tubo[1]);
-            }
-            // Last, so that no descriptor opened above takes the freed number.
-            if (errori_chiusi) close(2);
-            // As in a shell pipeline: a write to a pipe nobody reads ends the writer.
-            signal(SIGPIPE, SIG_DFL);
-            putenv(precarica.data());
-            putenv(segnale.data());
-            putenv(opzioni.data());
-            execl(eseguibile.c_str(), eseguibile.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        if (u == uscita::tubo) {
-            close(tubo[1]);
-            tubo_ = tubo[0];
-        }
-    }
-    ~figlio() {
-        if (!finito_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        chiudi_tubo();
-        unlink(errori_.c_str());
-        unlink(attesa_.c_str());
-    }
-    figlio(const figlio&) = delete;
-    figlio& operator=(const figlio&) = delete;
-
-    // True when it ended within `secondi`; its wait status is then in stato().
-    bool attendi(double secondi) {
-        double limite = adesso() + secondi;
-        while (!finito_) {
-            if (waitpid(pid_, &stato_, WNOHANG) == pid_)
-                finito_ = true;
-            else if (adesso() >= limite)
-                return false;
-            else
-                dormi(0.01);
-        }
-        return true;
-    }
-    bool vivo() { return !attendi(0); }
-    // True once it is in its final key wait (false if it ends or `secondi` pass first).
-    bool attendi_attesa(double secondi) {
-        double limite = adesso() + secondi;
-        while (!esiste(attesa_)) {
-            if (!vivo() || adesso() >= limite) return false;
-            dormi(0.02);
-        }
-        return true;
-    }
-    // Reads from the pipe until `n` newlines have come.
-    std::string leggi_righe(int n) {
-        std::string letto;
-        char c;
-        while (n > 0 && read(tubo_, &c, 1) == 1) {
-            letto += c;
-            n -= c == '\n';
-        }
-        return letto;
-    }
-    // Reads the pipe until it closes or `secondi` pass; true when it closed.
-    bool svuota_tubo(double secondi) {
-        double limite = adesso() + secondi;
-        char buf[65536];
-        while (adesso() < limite) {
-            pollfd p = {tubo_, POLLIN, 0};
-            if (poll(&p, 1, 50) > 0 && read(tubo_, buf, sizeof buf) <= 0) return true;
-        }
-        return false;
-    }
-    void chiudi_tubo() {
-        if (tubo_ >= 0) close(tubo_);
-        tubo_ = -1;
-    }
-    int stato() const { return stato_; }
-    pid_t pid() const { return pid_; }
-    std::string errori() const { return leggi_file(errori_); }
-
-  private:
-    pid_t pid_ = -1;
-    int stato_ = -1;
-    bool finito_ = false;
-    int tubo_ = -1;
-    std::string errori_;
-    std::string attesa_;
-};
-
-std::string descrivi_stato(int stato) {
-    if (WIFEXITED(stato)) return "exit status " + std::to_string(WEXITSTATUS(stato));
-    if (WIFSIGNALED(stato)) return std::string("signal ") + strsignal(WTERMSIG(stato));
-    return "status " + std::to_string(stato);
+// A program with stdout as asked, its key wait marked; with `errori_chiusi`, fd 2 closed.
+avvio come(const std::string& eseguibile, destino u, bool errori_chiusi = false) {
+    return avvio{
+        .eseguibile = eseguibile, .stdout_a = u, .stderr_chiuso = errori_chiusi, .segna_attesa = true};
 }
 
 // What each program's last picture shows.
@@ -175,7 +43,6 @@ const atteso programmi[] = {
 
 // Names in the test log instead of raw bytes.
 void PrintTo(const atteso& a, std::ostream* os) { *os << a.nome; }
-void PrintTo(uscita u, std::ostream* os) { *os << nome_uscita(u); }
 
 long conta_in(const Immagine& im, int c0, int r0, int c1, int r1, rgb colore) {
     long n = 0;
@@ -207,7 +74,7 @@ testing::AssertionResult quadro_finale(const Immagine& im, const atteso& a) {
     return testing::AssertionSuccess();
 }
 
-class UscitaGuasta : public testing::TestWithParam<std::tuple<atteso, uscita>> {};
+class UscitaGuasta : public testing::TestWithParam<std::tuple<atteso, destino>> {};
 
 }  // namespace
 
@@ -215,9 +82,9 @@ class UscitaGuasta : public testing::TestWithParam<std::tuple<atteso, uscita>> {
 TEST_P(UscitaGuasta, ProgramStillDrawsWaitsAndEndsOnKey) {
     // Named variables rather than a structured binding: clang 14 cannot capture one in a lambda.
     const atteso a = std::get<0>(GetParam());
-    const uscita u = std::get<1>(GetParam());
+    const destino u = std::get<1>(GetParam());
     Xvfb x;
-    figlio f(programma(a.nome), u);
+    Processo f(come(programma(a.nome), u));
     ASSERT_TRUE(f.attendi_attesa(120)) << "never reached its key wait; " << f.errori();
     Immagine im = attendi_immagine([&](const Immagine& i) { return quadro_finale(i, a); });
     EXPECT_TRUE(quadro_finale(im, a));
@@ -231,19 +98,11 @@ TEST_P(UscitaGuasta, ProgramStillDrawsWaitsAndEndsOnKey) {
 
 INSTANTIATE_TEST_SUITE_P(Programmi, UscitaGuasta,
                          testing::Combine(testing::ValuesIn(programmi),
-                                          testing::Values(uscita::chiusa, uscita::piena)),
+                                          testing::Values(destino::chiusa, destino::piena)),
                          [](const testing::TestParamInfo<UscitaGuasta::ParamType>& info) {
                              return std::string(std::get<0>(info.param).nome) + "_" +
-                                    nome_uscita(std::get<1>(info.param));
+                                    nome_destino(std::get<1>(info.param));
                          });
-
-// Where the child's descriptor points, as the kernel names it.
-std::string destinazione(pid_t pid, int fd) {
-    char buf[256];
-    std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
-    ssize_t n = readlink(link.c_str(), buf, sizeof buf - 1);
-    return n < 0 ? "<none>" : std::string(buf, static_cast<size_t>(n));
-}
 
 class ErroriChiusi : public testing::TestWithParam<atteso> {};
 
@@ -252,7 +111,7 @@ class ErroriChiusi : public testing::TestWithParam<atteso> {};
 TEST_P(ErroriChiusi, StderrIsNotTheXConnection) {
     const atteso& a = GetParam();
     Xvfb x;
-    figlio f(programma(a.nome), uscita::piena, true);
+    Processo f(come(programma(a.nome), destino::piena, true));
     ASSERT_TRUE(f.attendi_attesa(120)) << "never reached its key wait";
     EXPECT_EQ(destinazione(f.pid(), 2), "/dev/null");
     Immagine im = attendi_immagine([&](const Immagine& i) { return quadro_finale(i, a); });
@@ -271,10 +130,10 @@ INSTANTIATE_TEST_SUITE_P(Programmi, ErroriChiusi, testing::ValuesIn(programmi),
 // XOR) ends as soon as it writes to the closed pipe.
 TEST(TuboChiuso, TrainerEndsBySigpipe) {
     Xvfb x;
-    figlio f(variante("unit_trainer_porta_XOR"), uscita::tubo);
+    Processo f(come(variante("unit_trainer_porta_XOR"), destino::pipe));
     std::string inizio = f.leggi_righe(5);
     EXPECT_EQ(inizio.substr(0, 9), "\nEpoca 0\n");
-    f.chiudi_tubo();
+    f.chiudi_pipe();
     ASSERT_TRUE(f.attendi(30)) << "still running with its pipe closed";
     EXPECT_EQ(descrivi_stato(f.stato()), std::string("signal ") + strsignal(SIGPIPE)) << f.errori();
 }
@@ -282,7 +141,7 @@ TEST(TuboChiuso, TrainerEndsBySigpipe) {
 namespace {
 
 // A program whose X server was stopped ends at once with status 1 and says why, not by a crash.
-void senza_server(figlio& f, const char* nome) {
+void senza_server(Processo& f, const char* nome) {
     bool finito = f.attendi(30);
     ASSERT_TRUE(finito) << nome << " hangs without its X server";
     EXPECT_EQ(descrivi_stato(f.stato()), "exit status 1") << nome << ": " << f.errori();
@@ -298,7 +157,7 @@ TEST_P(ServerSparito, DuringKeyWaitProgramEnds) {
     const atteso& a = GetParam();
     std::optional<Xvfb> server;
     server.emplace();
-    figlio f(programma(a.nome), uscita::piena);
+    Processo f(come(programma(a.nome), destino::piena));
     ASSERT_TRUE(f.attendi_attesa(120)) << f.errori();
     server.reset();
     senza_server(f, a.nome);
@@ -314,9 +173,9 @@ INSTANTIATE_TEST_SUITE_P(Programmi, ServerSparito, testing::ValuesIn(programmi),
 TEST(ServerSparitoAlLavoro, WhileTrainingProgramEnds) {
     std::optional<Xvfb> server;
     server.emplace();
-    figlio f(variante("unit_trainer_porta_XOR"), uscita::tubo);
+    Processo f(come(variante("unit_trainer_porta_XOR"), destino::pipe));
     f.leggi_righe(5);
     server.reset();
-    EXPECT_TRUE(f.svuota_tubo(60)) << "its pipe never closed";
+    EXPECT_TRUE(f.svuota_pipe(60)) << "its pipe never closed";
     senza_server(f, "unit_trainer_porta_XOR");
 }

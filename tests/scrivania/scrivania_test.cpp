@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <string>
 
-#include "figlio.h"
 #include "modello.h"
 #include "simulatore.h"
 #include "supporto.h"
@@ -58,7 +57,7 @@ class ChiusuraInAttesa : public testing::TestWithParam<caso_attesa> {};
 TEST_P(ChiusuraInAttesa, EndsWithStatusZeroAndWholeText) {
     const caso_attesa& c = GetParam();
     Xvfb x(true);
-    figlio f({programma(c.nome), SEME});
+    Processo f(avvio{.eseguibile = programma(c.nome), .seme = SEME, .segna_attesa = true});
     ASSERT_TRUE(f.attendi_attesa(60)) << "never reached its key wait: " << f.dove() << "; " << f.errori();
     ASSERT_TRUE(f.vivo());
     ASSERT_EQ(chiedi_chiusura(c.modo), 1);
@@ -120,7 +119,8 @@ TEST_P(ChiusuraNelReplay, EndsBeforeTheReplayDoes) {
     double durata = c.rete ? rete.epoche * 0.010 : unita.epoche * 0.100;
     ASSERT_GT(durata, 3.0) << "too short a replay to close it midway";
     Xvfb x(true);
-    figlio f({c.rete ? variante(c.nome) : programma(c.nome), seme});
+    Processo f(avvio{
+        .eseguibile = c.rete ? variante(c.nome) : programma(c.nome), .seme = seme, .segna_attesa = true});
     ASSERT_TRUE(f.attendi_replay(60)) << f.errori();
     double inizio = adesso();
     dormi(1.0);
@@ -162,7 +162,10 @@ std::string testo_lavoro(const std::string& nome) {
 TEST_P(ChiusuraAlLavoro, LeavesWholeLinesOfTheTrace) {
     const caso_lavoro& c = GetParam();
     Xvfb x(true);
-    figlio f({c.variante ? variante(c.nome) : programma(c.nome), SEME, true});
+    Processo f(avvio{.eseguibile = c.variante ? variante(c.nome) : programma(c.nome),
+                     .seme = SEME,
+                     .stdout_a = destino::pipe,
+                     .pipe_piccola = true});
     ASSERT_TRUE(attendi_finestra()) << f.errori();
     ASSERT_TRUE(f.leggi(40000)) << "ended early; " << f.errori();
     ASSERT_EQ(chiedi_chiusura(chiusura::gestore), 1);
@@ -185,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Programmi, ChiusuraAlLavoro,
 // of one CPU (a bare readkey took about a fifth), and it still ends on a key.
 TEST(AttesaTasto, IsNoBusyLoop) {
     Xvfb x(true);
-    figlio f({programma("net_trainer"), SEME});
+    Processo f(avvio{.eseguibile = programma("net_trainer"), .seme = SEME, .segna_attesa = true});
     ASSERT_TRUE(f.attendi_attesa(60)) << f.dove() << "; " << f.errori();
     dormi(0.3);
     double prima = tempo_cpu(f.pid());

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "figlio.h"
 #include "supporto.h"
 
 using namespace supporto;
@@ -19,7 +18,7 @@ enum class momento { attesa, replay };
 
 // Waits for the program to reach that moment: unit_classifier at its wait, or the network on
 // XOR (2326 frames of 10 ms) in its replay.
-void porta_a(figlio& f, momento m) {
+void porta_a(Processo& f, momento m) {
     if (m == momento::attesa) {
         ASSERT_TRUE(f.attendi_attesa(60)) << f.dove() << "; " << f.errori();
     } else {
@@ -56,7 +55,7 @@ TEST_P(SegnaleMortale, EndsTheProgramWithThatSignal) {
     Xvfb x;
     int volte = c.quando == momento::attesa ? 1 : 10;
     for (int i = 0; i < volte; i++) {
-        figlio f(avvio(eseguibile(c.quando)));
+        Processo f(avvio{.eseguibile = eseguibile(c.quando), .seme = 1, .segna_attesa = true});
         porta_a(f, c.quando);
         dormi(0.01 + 0.037 * i);
         kill(f.pid(), c.segnale);
@@ -100,7 +99,8 @@ class SegnaleIgnorato : public testing::TestWithParam<caso_ignorato> {};
 TEST_P(SegnaleIgnorato, KeepsRunningThenEndsAsUsual) {
     const caso_ignorato& c = GetParam();
     Xvfb x;
-    figlio f({eseguibile(c.quando), 1, false, {c.ignorato}});
+    Processo f(
+        avvio{.eseguibile = eseguibile(c.quando), .seme = 1, .ignorati = {c.ignorato}, .segna_attesa = true});
     porta_a(f, c.quando);
     kill(f.pid(), c.ignorato);
     dormi(0.5);

@@ -6,14 +6,18 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -231,49 +235,54 @@ double tempo_cpu(pid_t pid) {
 }
 
 Xvfb::Xvfb(bool gestore_finestre) {
-    for (int numero = 200 + getpid() % 500; numero < 2000; numero++) {
-        // Each name is built forwards from one copy of the number, never by inserting a prefix
-        // in front of a temporary: g++ 12 at -O3 then sees a false overlap (-Wrestrict).
-        const std::string cifre = std::to_string(numero);
-        std::string lock = "/tmp/.X" + cifre + "-lock";
-        std::string socket = "/tmp/.X11-unix/X" + cifre;
-        if (esiste(lock) || esiste(socket)) continue;
-        std::string nome = ":" + cifre;
-        pid_t pid = fork();
-        if (pid == 0) {
-            int nulla = open("/dev/null", O_RDWR);
-            dup2(nulla, 1);
-            dup2(nulla, 2);
-            execlp("Xvfb", "Xvfb", nome.c_str(), "-screen", "0", "1024x768x24", "-noreset", "-nolisten",
-                   "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        double limite = adesso() + 10;
-        while (adesso() < limite && !esiste(socket)) {
-            if (waitpid(pid, nullptr, WNOHANG) == pid) {
-                pid = -1;
-                break;
-            }
-            dormi(0.02);
-        }
-        if (pid > 0 && esiste(socket)) {
-            pid_ = pid;
-            display_ = nome;
-            setenv("DISPLAY", nome.c_str(), 1);
-            if (gestore_finestre) {
-                try {
-                    gestore_ = avvia_gestore();
-                } catch (...) {
-                    kill(pid_, SIGTERM);
-                    waitpid(pid_, nullptr, 0);
-                    throw;
-                }
-            }
-            return;
-        }
-        if (pid > 0) kill(pid, SIGKILL);
+    // The server writes the number it took, once it accepts connections, to the pipe it is
+    // given with -displayfd.
+    int numero[2];
+    if (pipe(numero) != 0) throw std::runtime_error("pipe");
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(numero[0]);
+        int nulla = open("/dev/null", O_RDWR);
+        dup2(nulla, 0);
+        dup2(nulla, 1);
+        dup2(nulla, 2);
+        const std::string fd = std::to_string(numero[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-noreset",
+               "-nolisten", "tcp", static_cast<char*>(nullptr));
+        _exit(127);
     }
-    throw std::runtime_error("could not start Xvfb");
+    close(numero[1]);
+    std::string cifre;
+    char c = 0;
+    for (double limite = adesso() + 30; c != '\n' && adesso() < limite;) {
+        pollfd p = {numero[0], POLLIN, 0};
+        if (poll(&p, 1, 100) > 0) {
+            if (read(numero[0], &c, 1) != 1) break;
+            if (c != '\n') cifre += c;
+        }
+    }
+    close(numero[0]);
+    if (pid < 0 || c != '\n' || cifre.empty()) {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        throw std::runtime_error("could not start Xvfb");
+    }
+    pid_ = pid;
+    // Built forwards from one copy of the number: g++ 12 at -O3 sees a false overlap in a prefix
+    // inserted in front of a temporary (-Wrestrict).
+    display_ = std::string(":").append(cifre);
+    setenv("DISPLAY", display_.c_str(), 1);
+    if (gestore_finestre) {
+        try {
+            gestore_ = avvia_gestore();
+        } catch (...) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            throw;
+        }
+    }
 }
 
 Xvfb::~Xvfb() {
@@ -337,26 +346,98 @@ void premi_tasto(const std::string& tasto) {
     if (std::system(comando.c_str()) != 0) throw std::runtime_error("xdotool failed");
 }
 
+const char* nome_destino(destino d) {
+    switch (d) {
+        case destino::file:
+            return "File";
+        case destino::pipe:
+            return "Pipe";
+        case destino::chiusa:
+            return "Closed";
+        case destino::piena:
+            return "DevFull";
+    }
+    return "?";
+}
+
+void PrintTo(destino d, std::ostream* os) { *os << nome_destino(d); }
+
+namespace {
+
+// In the child: every catchable signal back to its default, then the chosen ones ignored; none
+// blocked; no core file for the signals whose default makes one.
+void prepara_segnali(const std::vector<int>& ignorati) {
+    for (int n = 1; n < SIGRTMIN; n++)
+        if (n != SIGKILL && n != SIGSTOP) signal(n, SIG_DFL);
+    for (int n : ignorati) signal(n, SIG_IGN);
+    sigset_t nessuno;
+    sigemptyset(&nessuno);
+    sigprocmask(SIG_SETMASK, &nessuno, nullptr);
+    rlimit zero = {0, 0};
+    setrlimit(RLIMIT_CORE, &zero);
+}
+
+}  // namespace
+
 Processo::Processo(const std::string& eseguibile, const std::vector<std::string>& ambiente,
-                   bool stdout_in_pipe) {
+                   bool stdout_in_pipe)
+    : Processo(avvio{.eseguibile = eseguibile,
+                     .ambiente = ambiente,
+                     .stdout_a = stdout_in_pipe ? destino::pipe : destino::file}) {}
+
+Processo::Processo(const avvio& a) {
     file_out_ = percorso_temporaneo("-out");
     file_err_ = percorso_temporaneo("-err");
+    std::vector<std::string> ambiente = a.ambiente;
+    if (a.seme) {
+        ambiente = con_precarica(std::move(ambiente), PERCETTRONI_TEMPO_LIB);
+        ambiente.push_back("PERCETTRONI_TEMPO=" + std::to_string(*a.seme));
+    }
+    if (a.segna_attesa) {
+        file_attesa_ = percorso_temporaneo("-attesa");
+        ambiente = con_precarica(std::move(ambiente), PERCETTRONI_ATTESA_LIB);
+        ambiente.push_back("PERCETTRONI_ATTESA=" + file_attesa_);
+    }
+    if (a.pause_nulle) {
+        ambiente = con_precarica(std::move(ambiente), PERCETTRONI_PAUSE_LIB);
+        ambiente.push_back("PERCETTRONI_PAUSA=nulla");
+    }
     int fds[2] = {-1, -1};
-    if (stdout_in_pipe && pipe(fds) != 0) throw std::runtime_error("pipe");
+    con_pipe_ = a.stdout_a == destino::pipe;
+    if (con_pipe_) {
+        if (pipe(fds) != 0) throw std::runtime_error("pipe");
+        capienza_ = a.pipe_piccola ? fcntl(fds[1], F_SETPIPE_SZ, 4096) : fcntl(fds[1], F_GETPIPE_SZ);
+    }
     pid_ = fork();
     if (pid_ == 0) {
-        int out = stdout_in_pipe ? fds[1] : open(file_out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int err = open(file_err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         int in = open("/dev/null", O_RDONLY);
+        int err = open(file_err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(in, 0);
-        dup2(out, 1);
         dup2(err, 2);
-        if (stdout_in_pipe) close(fds[0]);
-        for (const std::string& voce : ambiente) putenv(const_cast<char*>(voce.c_str()));
-        execl(eseguibile.c_str(), eseguibile.c_str(), static_cast<char*>(nullptr));
+        switch (a.stdout_a) {
+            case destino::file:
+                dup2(open(file_out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+                break;
+            case destino::pipe:
+                dup2(fds[1], 1);
+                close(fds[0]);
+                close(fds[1]);
+                break;
+            case destino::chiusa:
+                close(1);
+                break;
+            case destino::piena:
+                dup2(open("/dev/full", O_WRONLY), 1);
+                break;
+        }
+        // Last, so that no descriptor opened above takes the freed number.
+        if (a.stderr_chiuso) close(2);
+        prepara_segnali(a.ignorati);
+        for (std::string& voce : ambiente) putenv(voce.data());
+        execl(a.eseguibile.c_str(), a.eseguibile.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    if (stdout_in_pipe) {
+    if (con_pipe_) {
         close(fds[1]);
         pipe_ = fds[0];
     }
@@ -367,26 +448,40 @@ Processo::~Processo() {
     if (pipe_ >= 0) close(pipe_);
     unlink(file_out_.c_str());
     unlink(file_err_.c_str());
+    if (!file_attesa_.empty()) unlink(file_attesa_.c_str());
+}
+
+// Takes what the pipe holds now, without waiting; closes it once the child's end is gone.
+void Processo::leggi_disponibile() {
+    char buf[65536];
+    pollfd p = {pipe_, POLLIN, 0};
+    while (pipe_ >= 0 && poll(&p, 1, 0) > 0) {
+        ssize_t n = read(pipe_, buf, sizeof buf);
+        if (n <= 0) {
+            chiudi_pipe();
+            return;
+        }
+        dalla_pipe_.append(buf, static_cast<size_t>(n));
+    }
 }
 
 bool Processo::attendi(double secondi) {
     double limite = adesso() + secondi;
     while (!finito_) {
-        if (pipe_ >= 0) {
-            // Keep draining so the child never blocks on a full pipe while we wait.
-            int flags = fcntl(pipe_, F_GETFL);
-            fcntl(pipe_, F_SETFL, flags | O_NONBLOCK);
-            char buf[65536];
-            ssize_t n;
-            while ((n = read(pipe_, buf, sizeof buf)) > 0) dalla_pipe_.append(buf, static_cast<size_t>(n));
-            fcntl(pipe_, F_SETFL, flags);
-        }
+        // Keep draining so the child never blocks on a full pipe while we wait.
+        leggi_disponibile();
         if (waitpid(pid_, &stato_, WNOHANG) == pid_) {
             finito_ = true;
             break;
         }
         if (adesso() >= limite) return false;
-        dormi(0.01);
+        dormi(0.005);
+    }
+    // What it wrote before it ended is all in the pipe now.
+    while (pipe_ >= 0) {
+        pollfd p = {pipe_, POLLIN, 0};
+        poll(&p, 1, 100);
+        leggi_disponibile();
     }
     return true;
 }
@@ -394,8 +489,9 @@ bool Processo::attendi(double secondi) {
 bool Processo::vivo() { return !attendi(0); }
 
 std::string Processo::uscita() {
-    if (pipe_ >= 0) return dalla_pipe_;
-    return leggi_file(file_out_);
+    if (!con_pipe_) return leggi_file(file_out_);
+    leggi_disponibile();
+    return dalla_pipe_;
 }
 
 std::string Processo::errori() const { return leggi_file(file_err_); }
@@ -404,19 +500,81 @@ bool Processo::attendi_testo(const std::string& testo, double secondi) {
     double limite = adesso() + secondi;
     while (uscita().find(testo) == std::string::npos) {
         if (adesso() >= limite) return false;
-        if (pipe_ >= 0)
-            attendi(0.01);
-        else
-            dormi(0.01);
+        dormi(0.01);
     }
     return true;
 }
 
-void Processo::svuota_pipe() {
-    if (pipe_ < 0) return;
-    char buf[65536];
-    ssize_t n;
-    while ((n = read(pipe_, buf, sizeof buf)) > 0) dalla_pipe_.append(buf, static_cast<size_t>(n));
+bool Processo::svuota_pipe(double secondi) {
+    double limite = adesso() + secondi;
+    while (pipe_ >= 0) {
+        if (adesso() >= limite) return false;
+        pollfd p = {pipe_, POLLIN, 0};
+        poll(&p, 1, 50);
+        leggi_disponibile();
+    }
+    return true;
+}
+
+bool Processo::leggi(size_t byte) {
+    size_t obiettivo = dalla_pipe_.size() + byte;
+    char buf[4096];
+    while (dalla_pipe_.size() < obiettivo && pipe_ >= 0) {
+        ssize_t n = read(pipe_, buf, std::min(sizeof buf, obiettivo - dalla_pipe_.size()));
+        if (n <= 0) return false;
+        dalla_pipe_.append(buf, static_cast<size_t>(n));
+    }
+    return dalla_pipe_.size() >= obiettivo;
+}
+
+std::string Processo::leggi_righe(int n) {
+    std::string letto;
+    char c;
+    while (n > 0 && pipe_ >= 0 && read(pipe_, &c, 1) == 1) {
+        letto += c;
+        n -= c == '\n';
+    }
+    dalla_pipe_ += letto;
+    return letto;
+}
+
+void Processo::chiudi_pipe() {
+    if (pipe_ >= 0) close(pipe_);
+    pipe_ = -1;
+}
+
+bool Processo::attendi_attesa(double secondi) {
+    if (file_attesa_.empty()) throw std::logic_error("attendi_attesa needs segna_attesa");
+    double limite = adesso() + secondi;
+    while (!esiste(file_attesa_)) {
+        if (!vivo() || adesso() >= limite) return false;
+        dormi(0.01);
+    }
+    return true;
+}
+
+bool Processo::attendi_replay(double secondi) {
+    if (file_attesa_.empty()) throw std::logic_error("attendi_replay needs segna_attesa");
+    double limite = adesso() + secondi;
+    // clock_nanosleep (230 on x86-64) is how glibc's nanosleep reaches the kernel.
+    while (dove().rfind("230 ", 0) != 0 || esiste(file_attesa_)) {
+        if (!vivo() || adesso() >= limite || esiste(file_attesa_)) return false;
+        dormi(0.002);
+    }
+    return true;
+}
+
+bool Processo::fermo_in_scrittura(double secondi) {
+    for (double limite = adesso() + secondi; adesso() < limite; dormi(0.01)) {
+        // write (1 on x86-64) on fd 1.
+        if (leggi_file("/proc/" + std::to_string(pid_) + "/syscall").rfind("1 0x1 ", 0) == 0) return true;
+    }
+    return false;
+}
+
+std::string Processo::dove() const {
+    std::string base = "/proc/" + std::to_string(pid_);
+    return leggi_file(base + "/syscall") + " wchan " + leggi_file(base + "/wchan");
 }
 
 void Processo::uccidi() {
@@ -425,6 +583,19 @@ void Processo::uccidi() {
         waitpid(pid_, &stato_, 0);
         finito_ = true;
     }
+}
+
+std::string descrivi_stato(int stato) {
+    if (WIFEXITED(stato)) return "exit status " + std::to_string(WEXITSTATUS(stato));
+    if (WIFSIGNALED(stato)) return std::string("signal ") + strsignal(WTERMSIG(stato));
+    return "status " + std::to_string(stato);
+}
+
+std::string destinazione(pid_t pid, int fd) {
+    char buf[256];
+    std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
+    ssize_t n = readlink(link.c_str(), buf, sizeof buf - 1);
+    return n < 0 ? "<none>" : std::string(buf, static_cast<size_t>(n));
 }
 
 std::string leggi_file(const std::string& percorso) {
@@ -449,6 +620,10 @@ std::vector<std::string> righe(const std::string& testo) {
 std::string programma(const std::string& nome) { return std::string(PERCETTRONI_BIN_DIR) + "/" + nome; }
 
 std::string variante(const std::string& nome) { return std::string(PERCETTRONI_TEST_BIN_DIR) + "/" + nome; }
+
+std::string precaricata(const std::string& nome) {
+    return std::string(PERCETTRONI_PRECARICATE_DIR).append("/lib").append(nome).append(".so");
+}
 
 std::vector<std::string> con_seme(unsigned seme) {
     return {"LD_PRELOAD=" + std::string(PERCETTRONI_TEMPO_LIB), "PERCETTRONI_TEMPO=" + std::to_string(seme),
@@ -476,11 +651,11 @@ Pause::Pause(bool passo_a_passo) : passo_a_passo_(passo_a_passo) {
     if (!passo_a_passo_) return;
     cartella_ = percorso_temporaneo("-passo");
     if (mkdir(cartella_.c_str(), 0700) != 0 || mkfifo((cartella_ + "/pronto").c_str(), 0600) != 0 ||
-        mkfifo((cartella_ + "/via").c_str(), 0600) != 0)
+        mkfifo((cartella_ + "/vai").c_str(), 0600) != 0)
         throw std::runtime_error("FIFOs for the pauses");
     // Both ends held here from the start, so the child's opens never wait.
     pronto_ = open((cartella_ + "/pronto").c_str(), O_RDONLY | O_NONBLOCK);
-    via_ = open((cartella_ + "/via").c_str(), O_RDWR);
+    via_ = open((cartella_ + "/vai").c_str(), O_RDWR);
     if (pronto_ < 0 || via_ < 0) throw std::runtime_error("FIFOs for the pauses");
 }
 
@@ -490,14 +665,14 @@ Pause::~Pause() {
     close(pronto_);
     close(via_);
     unlink((cartella_ + "/pronto").c_str());
-    unlink((cartella_ + "/via").c_str());
+    unlink((cartella_ + "/vai").c_str());
     rmdir(cartella_.c_str());
 }
 
 std::vector<std::string> Pause::ambiente(std::vector<std::string> ambiente) const {
     ambiente = con_precarica(std::move(ambiente), PERCETTRONI_PAUSE_LIB);
     ambiente.push_back("PERCETTRONI_PAUSE=" + registro_);
-    if (passo_a_passo_) ambiente.push_back("PERCETTRONI_PASSO=" + cartella_);
+    if (passo_a_passo_) ambiente.push_back("PERCETTRONI_SOSTA=" + cartella_);
     return ambiente;
 }
 
@@ -511,9 +686,15 @@ std::vector<richiesta_pausa> Pause::richieste() const {
 }
 
 bool Pause::in_pausa(double secondi) {
-    pollfd p = {pronto_, POLLIN, 0};
-    char c;
-    return poll(&p, 1, static_cast<int>(secondi * 1000)) > 0 && read(pronto_, &c, 1) == 1;
+    // The child writes the pause's number and a newline.
+    double limite = adesso() + secondi;
+    char c = 0;
+    while (c != '\n') {
+        pollfd p = {pronto_, POLLIN, 0};
+        int resta = static_cast<int>(std::max(0.0, limite - adesso()) * 1000);
+        if (poll(&p, 1, resta) <= 0 || read(pronto_, &c, 1) != 1) return false;
+    }
+    return true;
 }
 
 void Pause::prosegui() {

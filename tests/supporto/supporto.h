@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace supporto {
 
-// A private Xvfb (1024x768, 24 bits, -noreset) for the life of the object; sets DISPLAY.
+// A private Xvfb (1024x768, 24 bits, -noreset) for the life of the object; sets DISPLAY. The
+// server picks a free display number itself (-displayfd), so parallel runs never collide.
 // With `gestore_finestre`, a window manager (openbox) runs on it too, as on a desktop: it frames
 // the windows (so they no longer start at the screen's corner) and passes on close requests.
 class Xvfb {
@@ -21,6 +24,8 @@ class Xvfb {
     Xvfb(const Xvfb&) = delete;
     Xvfb& operator=(const Xvfb&) = delete;
     const std::string& display() const { return display_; }
+    // The server's process, for a test that stops it under a program.
+    pid_t pid() const { return pid_; }
 
   private:
     pid_t pid_ = -1;
@@ -72,40 +77,99 @@ void salva_ppm(const Immagine& im, const std::string& percorso);
 // Presses one key (space by default) with the pointer over the window, through XTEST.
 void premi_tasto(const std::string& tasto = "space");
 
-// A child process with stdout and stderr sent to files (or stdout to a pipe left unread).
+// Where a child's standard output goes.
+enum class destino {
+    file,    // a file, read back with uscita()
+    pipe,    // a pipe, read as the test goes (uscita(), leggi(), leggi_righe()) and drained by attendi()
+    chiusa,  // fd 1 closed
+    piena    // /dev/full: every write fails with ENOSPC
+};
+
+// "File", "Pipe", "Closed" or "DevFull", for test names; PrintTo for GoogleTest's messages.
+const char* nome_destino(destino d);
+void PrintTo(destino d, std::ostream* os);
+
+// How a child is started. Only `eseguibile` is needed; write the rest with designated
+// initializers, e.g. Processo p(avvio{.eseguibile = programma("net_trainer"), .seme = 7}).
+struct avvio {
+    std::string eseguibile;
+    std::vector<std::string> ambiente = {};  // NAME=VALUE entries added; DISPLAY is inherited
+    std::optional<unsigned> seme = {};       // time() gives it, so srand(time(NULL)) takes it
+    destino stdout_a = destino::file;
+    bool pipe_piccola = false;       // a pipe of one page (4096 bytes), so an unread child soon blocks
+    bool stderr_chiuso = false;      // fd 2 closed instead of a file
+    std::vector<int> ignorati = {};  // signals ignored at start, as `prog &` or nohup leave them
+    bool segna_attesa = false;       // marks its final key wait (attendi_attesa, attendi_replay)
+    bool pause_nulle = false;        // its replay pauses return at once, for a test of the trace only
+};
+
+// A child process as a user starts it from a shell: stdin on /dev/null, stdout as asked, stderr
+// in a file, every signal at its default (but those asked to be ignored) and none blocked, no
+// core file. Killed when the object goes.
 class Processo {
   public:
-    // `ambiente` adds NAME=VALUE entries to the environment; DISPLAY is inherited.
+    explicit Processo(const avvio& a);
+    // `ambiente` adds NAME=VALUE entries to the environment; DISPLAY is inherited. With
+    // `stdout_in_pipe`, stdout goes to a pipe (destino::pipe).
     Processo(const std::string& eseguibile, const std::vector<std::string>& ambiente = {},
              bool stdout_in_pipe = false);
     ~Processo();
     Processo(const Processo&) = delete;
     Processo& operator=(const Processo&) = delete;
 
-    // Waits up to `secondi`; true when it ended, with its wait status in stato().
+    // Waits up to `secondi`, draining a pipe meanwhile; true when it ended, with its wait status
+    // in stato() and (for a pipe) all it wrote read.
     bool attendi(double secondi);
     // True while it runs.
     bool vivo();
     int stato() const { return stato_; }
-    // Reads what it wrote so far (files only; with a pipe, drains the pipe into the file first).
+    // What it wrote so far: the file, or the pipe drained of what is there now.
     std::string uscita();
     std::string errori() const;
     // Waits until its stdout holds `testo` (or `secondi` pass); true when found.
     bool attendi_testo(const std::string& testo, double secondi = 20.0);
-    // Reads and keeps everything from the pipe until it closes.
-    void svuota_pipe();
+    // Reads the pipe until it closes or `secondi` pass; true when it closed.
+    bool svuota_pipe(double secondi = 600.0);
+    // Reads at least `byte` more bytes from the pipe, waiting for them; false when it closes first.
+    bool leggi(size_t byte);
+    // Reads from the pipe until `n` more newlines have come; the text read by this call.
+    std::string leggi_righe(int n);
+    // Closes the test's end of the pipe: the child's next write meets a pipe nobody reads.
+    void chiudi_pipe();
+    // The pipe's capacity in bytes (-1 without a pipe).
+    int capienza_pipe() const { return capienza_; }
+    // True once it is in its final key wait (false if it ends or `secondi` pass first); needs
+    // `segna_attesa`.
+    bool attendi_attesa(double secondi);
+    // True once its main thread sits in a pause before its key wait: a trainer's replay (its
+    // stdout may still hold the end of the trace back). Needs `segna_attesa`.
+    bool attendi_replay(double secondi);
+    // True once its main thread sits in a write to its stdout (false when `secondi` pass first).
+    bool fermo_in_scrittura(double secondi);
+    // Where its main thread is, for a failure message.
+    std::string dove() const;
     void uccidi();
     pid_t pid() const { return pid_; }
 
   private:
+    void leggi_disponibile();
     pid_t pid_ = -1;
     int stato_ = -1;
     bool finito_ = false;
+    bool con_pipe_ = false;
     int pipe_ = -1;
+    int capienza_ = -1;
     std::string file_out_;
     std::string file_err_;
+    std::string file_attesa_;
     std::string dalla_pipe_;
 };
+
+// "exit status N" or "signal NAME", for messages and comparisons.
+std::string descrivi_stato(int stato);
+
+// Where the process's descriptor points, as the kernel names it ("<none>" when closed).
+std::string destinazione(pid_t pid, int fd);
 
 // Seconds on a monotonic clock, for deadlines.
 double adesso();
@@ -142,6 +206,9 @@ std::string variante(const std::string& nome);
 // with `seme`.
 std::vector<std::string> con_seme(unsigned seme);
 
+// The path of a library of tests/precaricate/ by its target name, e.g. "senza_tastiera".
+std::string precaricata(const std::string& nome);
+
 // The same environment with `libreria` preloaded as well, after any library already there.
 std::vector<std::string> con_precarica(std::vector<std::string> ambiente, const std::string& libreria);
 
@@ -152,8 +219,9 @@ struct richiesta_pausa {
     bool operator==(const richiesta_pausa&) const = default;
 };
 
-// A child's pauses, recorded by a preloaded nanosleep. In step mode the child also stands still
-// at each pause, before sleeping, until the test lets it go on.
+// A child's pauses, recorded by a preloaded nanosleep (tests/precaricate/pause_registrate.c).
+// In step mode the child also stands still at each pause, before sleeping, until the test lets
+// it go on.
 class Pause {
   public:
     explicit Pause(bool passo_a_passo = false);

@@ -65,7 +65,7 @@ TEST(Avvio, EveryProgramFailsCleanlyWhenNoServerAnswers) {
 // The display answers but Allegro has no keyboard driver for it: the keyboard step fails alone.
 TEST(Avvio, EveryProgramFailsCleanlyWhenTheKeyboardCannotStart) {
     Xvfb x;
-    verifica_fallimento("without a keyboard driver", con_precarica({}, PERCETTRONI_SENZA_TASTIERA_LIB),
+    verifica_fallimento("without a keyboard driver", con_precarica({}, precaricata("senza_tastiera")),
                         "Impossibile avviare la tastiera: ",
                         "Impossibile avviare la tastiera: la libreria grafica non ne dice il motivo");
 }
@@ -73,7 +73,7 @@ TEST(Avvio, EveryProgramFailsCleanlyWhenTheKeyboardCannotStart) {
 // The display and the keyboard start, but X gives no image for the window: the mode fails alone.
 TEST(Avvio, EveryProgramFailsCleanlyWhenTheWindowCannotOpen) {
     Xvfb x;
-    verifica_fallimento("without an X image", con_precarica({}, PERCETTRONI_SENZA_IMMAGINE_LIB),
+    verifica_fallimento("without an X image", con_precarica({}, precaricata("senza_immagine")),
                         "Impossibile avviare la finestra 800x600: ",
                         "Impossibile avviare la finestra 800x600: Can not create XImage");
 }

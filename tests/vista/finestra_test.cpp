@@ -43,12 +43,8 @@ class Finestra : public ::testing::Test {
     supporto::Xvfb xvfb;
 };
 
-// Stops the test's X server, found through the pid in its lock file.
-void ferma_server(const supporto::Xvfb& server) {
-    std::string lock = "/tmp/.X" + server.display().substr(1) + "-lock";
-    std::string pid = supporto::leggi_file(lock);
-    if (!pid.empty()) kill(static_cast<pid_t>(std::stol(pid)), SIGTERM);
-}
+// Stops the test's X server.
+void ferma_server(const supporto::Xvfb& server) { kill(server.pid(), SIGTERM); }
 
 // Ends the process with a message when the guarded code has not returned in time; the stuck
 // thread still holds the window, so the process cannot end in an orderly way and the X server,

@@ -5,22 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "logica.h"
 #include "supporto.h"
 
 namespace modello {
-
-// The three weights of one sigmoid unit.
-struct pesi {
-    double w1;
-    double w2;
-    double bias;
-};
-
-// 1 / (exp(-(bias + (w1*x1 + w2*x2))) + 1), each step rounded on its own.
-double sigmoide(double x1, double x2, pesi p);
-
-// Prediction 1 for an output of 0.5 or more (so a NaN gives 0).
-int previsione(double uscita);
 
 // The input a residue of rand() % 101 gives: r * 0.01, or (r * 0.01 + r * 0.01) - 1.0.
 double ingresso_positivo(int r);

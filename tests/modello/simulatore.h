@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "logica.h"
+
 namespace simulatore {
 
 // One sigmoid unit: w1, w2, bias and its learning rate.
@@ -22,11 +24,10 @@ struct linea {
     double q;
 };
 
-// The target of sample i (inputs (0,0), (0,1), (1,0), (1,1)) for the gate code.
-int bersaglio(int porta, int i);
-
-// The gate's name as the window shows it.
-const char* nome_porta(int porta);
+// The target of sample i (inputs (0,0), (0,1), (1,0), (1,1)) for the gate code, and the gate's
+// name as the window shows it.
+using modello::bersaglio;
+using modello::nome_porta;
 
 // The output of a unit for two inputs.
 double sigmoide(double x1, double x2, const unita& u);

@@ -10,7 +10,7 @@ namespace simulatore {
 
 namespace {
 
-const int ingressi[4][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+using modello::INGRESSI;
 
 // Appends printf-formatted text.
 void scrivi(std::string& s, const char* formato, ...) {
@@ -40,21 +40,8 @@ const linea linea_vuota = {std::numeric_limits<double>::quiet_NaN(),
 
 }  // namespace
 
-int bersaglio(int porta, int i) {
-    static const int tabella[6][4] = {{0, 0, 0, 1}, {0, 1, 1, 1}, {0, 1, 1, 0},
-                                      {1, 1, 1, 0}, {1, 0, 0, 0}, {1, 0, 0, 1}};
-    return tabella[porta][i];
-}
-
-const char* nome_porta(int porta) {
-    static const char* nomi[6] = {"AND", "OR", "XOR", "NAND", "NOR", "XNOR"};
-    return nomi[porta];
-}
-
 double sigmoide(double x1, double x2, const unita& u) {
-    double s = u.w1 * x1 + u.w2 * x2;
-    double z = u.bias + s;
-    return 1.0 / (std::exp(-z) + 1.0);
+    return modello::sigmoide(x1, x2, {u.w1, u.w2, u.bias});
 }
 
 linea linea_di(const unita& u) { return {-(u.w1 / u.w2), -(u.bias / u.w2)}; }
@@ -135,11 +122,11 @@ corsa_unita simula_unit_trainer(int porta, unsigned seme, int max_epoche, ordine
         giusti = 0;
         c.storia.push_back(linea_vuota);
         for (int i = 0; i < 4; i++) {
-            double x1 = ingressi[i][0], x2 = ingressi[i][1];
+            double x1 = INGRESSI[i][0], x2 = INGRESSI[i][1];
             int t = bersaglio(porta, i);
             double y = sigmoide(x1, x2, u);
             double errore = -(static_cast<double>(t) - y);
-            int previsione = y >= 0.5 ? 1 : 0;
+            int previsione = modello::previsione(y);
             c.testo += blocco_out(previsione, x1, x2, errore, u);
             if (previsione == t) {
                 giusti++;
@@ -177,13 +164,13 @@ corsa_rete simula_net_trainer(int porta, int max_epoche, std::array<unita, 3> in
         giusti = 0;
         c.storia.push_back({linea_vuota, linea_vuota, linea_vuota});
         for (int i = 0; i < 4; i++) {
-            int x1 = ingressi[i][0], x2 = ingressi[i][1];
+            int x1 = INGRESSI[i][0], x2 = INGRESSI[i][1];
             int t = bersaglio(porta, i);
             double y1 = sigmoide(x1, x2, a);
             double y2 = sigmoide(x1, x2, b);
             double out = sigmoide(y1, y2, o);
             double errore = -(static_cast<double>(t) - out);
-            int previsione = out >= 0.5 ? 1 : 0;
+            int previsione = modello::previsione(out);
             c.testo += blocco_uno(y1, x1, x2, errore, a);
             c.testo += blocco_out(previsione, y1, y2, errore, o);
             c.testo += blocco_uno(y2, x1, x2, errore, b);

@@ -3,7 +3,6 @@
 #include <allegro.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -82,17 +81,6 @@ BITMAP* finestra_in_memoria() {
 
 }  // namespace
 
-double sigmoide(double x1, double x2, pesi p) {
-    double prodotto1 = p.w1 * x1;
-    double prodotto2 = p.w2 * x2;
-    double s = prodotto1 + prodotto2;
-    double z = p.bias + s;
-    double e = std::exp(-z);
-    return 1.0 / (e + 1.0);
-}
-
-int previsione(double uscita) { return uscita >= 0.5 ? 1 : 0; }
-
 double ingresso_positivo(int r) { return static_cast<double>(r) * 0.01; }
 
 double ingresso_simmetrico(int r) {
@@ -101,20 +89,33 @@ double ingresso_simmetrico(int r) {
     return b - 1.0;
 }
 
+namespace {
+
+// The classifier with its scene's gate name and truth table taken from the shared gate table.
+classificatore con_porta(classificatore c, int porta) {
+    c.porta = nome_porta(porta);
+    for (int i = 0; i < 4; i++) c.tabella[i] = bersaglio(porta, i);
+    return c;
+}
+
+}  // namespace
+
 const classificatore& unit_classifier() {
-    static const classificatore c = {"unit_classifier", false, {{0.042967, 0.029020, -0.019373}}, "OR",
-                                     {0, 1, 1, 1},      0};
+    static const classificatore c =
+        con_porta({"unit_classifier", false, {{0.042967, 0.029020, -0.019373}}, "", {}, 0}, 1);  // OR
     return c;
 }
 
 const classificatore& net_classifier() {
-    static const classificatore c = {
-        "net_classifier",
-        true,
-        {{1.423181, -1.798159, -1.757881}, {-0.828619, 0.410466, -0.087439}, {0.145840, 0.194722, -0.114644}},
-        "AND",
-        {0, 0, 0, 1},
-        1};
+    static const classificatore c = con_porta({"net_classifier",
+                                               true,
+                                               {{1.423181, -1.798159, -1.757881},
+                                                {-0.828619, 0.410466, -0.087439},
+                                                {0.145840, 0.194722, -0.114644}},
+                                               "",
+                                               {},
+                                               1},
+                                              0);  // AND
     return c;
 }
 
