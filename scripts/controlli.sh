@@ -10,7 +10,7 @@ echo "== clang-format"
 git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format --dry-run --Werror
 
 echo "== clang-tidy"
-git ls-files 'core/*.cpp' 'report/*.cpp' 'view/*.cpp' 'programs/*.cpp' |
+git ls-files 'core/*.cpp' 'report/*.cpp' 'view/*.cpp' 'process/*.cpp' 'programs/*.cpp' |
   xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet 2>&1 |
   { grep -v ' warnings generated\.$' || true; } >"$build/clang-tidy.log"
 if [ -s "$build/clang-tidy.log" ]; then

@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "core/porte.h"
+#include "process/identita_finestra.h"
 
 namespace {
 
@@ -200,6 +201,7 @@ void avvia_libreria() {
 void avvia_grafica() {
     avvia_libreria();
     esci_se_fallito(install_keyboard(), "la tastiera", MOTIVO_IGNOTO);
+    identifica_finestra();
     esci_se_fallito(set_gfx_mode(GFX_AUTODETECT_WINDOWED, 800, 600, 0, 0), "la finestra 800x600",
                     MOTIVO_IGNOTO);
     set_close_button_callback(chiusura_premuta);
