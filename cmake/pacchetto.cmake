@@ -44,12 +44,12 @@ install(FILES ${PERCETTRONI_COMPRESSI}/changelog.gz DESTINATION ${CMAKE_INSTALL_
 get_property(compressi GLOBAL PROPERTY PERCETTRONI_COMPRESSI_FILE)
 add_custom_target(percettroni_compressi ALL DEPENDS ${compressi})
 
-# The README links to the pictures and pages under docs/, so they go beside it with the same
-# layout and its links work offline. A glob, so that new pictures are installed too.
+# The README links to the pictures and pages under docs/ and its subfolders (the gallery's in
+# docs/porte), so they go beside it with the same layout and it reads the same offline. A
+# pattern, so that new pictures are installed too.
 install(FILES README.md pacchetto/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-file(GLOB PERCETTRONI_DOCUMENTI CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/docs/*.md ${CMAKE_SOURCE_DIR}/docs/*.png ${CMAKE_SOURCE_DIR}/docs/*.gif)
-install(FILES ${PERCETTRONI_DOCUMENTI} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs
+  FILES_MATCHING PATTERN "*.md" PATTERN "*.png" PATTERN "*.gif")
 
 # lintian -i -I -E --pedantic finds no tag in the package, not even an informational one, and
 # tests/pacchetto fails on any error or warning. A tag that is right to keep gets its reason
