@@ -110,6 +110,41 @@ TEST(Pacchetto, DebNeedsAllegroRuntimeAndItsProgramRuns) {
     EXPECT_EQ(WEXITSTATUS(p.stato()), 0);
 }
 
+// The desktop menu: an entry per program, valid, in a terminal, matched to its window by the
+// WM_CLASS it carries (its name); the icon each names, in every size its folder says; the
+// AppStream description, valid and naming the four entries.
+TEST(Pacchetto, MenuEntriesIconAndMetainfoAreValid) {
+    cartella_temporanea tmp;
+    fs::path deb = crea_pacchetto(tmp.percorso);
+    ASSERT_FALSE(deb.empty()) << "cpack made no .deb";
+    fs::path radice = tmp.percorso / "radice";
+    esegui("dpkg -x " + tra_apici(deb) + " " + tra_apici(radice));
+    fs::path dati = radice / "usr/share";
+
+    fs::path metainfo = dati / "metainfo/org.example.percettroni.metainfo.xml";
+    esegui("appstreamcli validate --pedantic " + tra_apici(metainfo));
+    std::string descrizione = leggi_file(metainfo.string());
+    for (const std::string& nome : programmi) {
+        fs::path voce = dati / "applications" / (nome + ".desktop");
+        // Hints (two main categories, Education and Science) are not failures.
+        esegui("desktop-file-validate --no-hints " + tra_apici(voce));
+        std::vector<std::string> campi = righe(leggi_file(voce.string()));
+        for (const std::string& campo : std::vector<std::string>{
+                 "Exec=" + nome, "Terminal=true", "Icon=percettroni", "StartupWMClass=" + nome,
+                 "Categories=Education;Science;ArtificialIntelligence;"})
+            EXPECT_NE(std::find(campi.begin(), campi.end(), campo), campi.end()) << nome << ": " << campo;
+        EXPECT_NE(descrizione.find(">" + nome + ".desktop<"), std::string::npos) << nome;
+    }
+    for (const char* lato : {"48", "128", "256"}) {
+        fs::path icona = dati / "icons/hicolor" / (std::string(lato) + "x" + lato) / "apps/percettroni.png";
+        EXPECT_NE(
+            esegui("file -b " + tra_apici(icona)).find(std::string("PNG image data, ") + lato + " x " + lato),
+            std::string::npos)
+            << icona;
+    }
+    EXPECT_TRUE(fs::is_regular_file(dati / "icons/hicolor/scalable/apps/percettroni.svg"));
+}
+
 // Debian's own checks: lintian with every tag it has, and hardening-check on each program.
 TEST(Pacchetto, LintianFindsNoErrorOrWarningAndProgramsAreHardened) {
     cartella_temporanea tmp;
