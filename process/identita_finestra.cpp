@@ -5,7 +5,7 @@
 #include <xalleg.h>
 // clang-format on
 #include <X11/Xatom.h>
-#include <errno.h>
+#include <errno.h>  // program_invocation_short_name, glibc's
 #include <unistd.h>
 
 namespace {
@@ -39,6 +39,12 @@ void segna_processo(Display* display, Window finestra) {
 
 }  // namespace
 
+// Allegro's XLOCK and XUNLOCK count their nesting with ++ and -- on a volatile int, which C++20
+// deprecates (clang warns); the library's own macros are still the right lock to take.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdeprecated-volatile"
+#endif
 void identifica_finestra() {
     XLOCK();
     if (_xwin.display != nullptr && _xwin.wm_window != None) {
@@ -48,3 +54,6 @@ void identifica_finestra() {
     }
     XUNLOCK();
 }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
