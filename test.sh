@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a plain build (build/) and once
-# under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/); then the static checks and
-# each program's full run under valgrind. Each test that needs a screen starts its own Xvfb.
+# under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/); then the static checks, the
+# package built twice in other folders (same bytes), and each program's full run under valgrind.
+# Each test that needs a screen starts its own Xvfb.
 # Warnings are errors in every build made here. Beside the runs, a Release build with g++
 # (build-release/) and a build with clang++ (build-clang/) are compiled, not run. The builds are
 # the presets of CMakePresets.json: plain, sanitizers, release and clang.
@@ -48,6 +49,8 @@ release=$!
 compile_only clang &
 clang=$!
 scripts/controlli.sh build
+echo "== reproducible package"
+scripts/riproducibile.sh
 run_build sanitizers
 scripts/valgrind.sh
 wait "$release"

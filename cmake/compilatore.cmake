@@ -40,14 +40,22 @@ option(PERCETTRONI_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSa
 # Puts the warnings and the hardening flags in front of CMAKE_<LINGUA>_FLAGS.
 function(percettroni_flag_iniziali lingua)
   set(iniziali -Wall -Wextra -Wformat -Wformat-security -fstack-protector-strong)
-  foreach(flag -fstack-clash-protection -fcf-protection)
+  foreach(flag -ffile-prefix-map=/a=. -fstack-clash-protection -fcf-protection)
     string(MAKE_C_IDENTIFIER "PERCETTRONI_${lingua}${flag}" accettato)
     if(lingua STREQUAL "C")
       check_c_compiler_flag(${flag} ${accettato})
     else()
       check_cxx_compiler_flag(${flag} ${accettato})
     endif()
-    if(${accettato})
+    if(NOT ${accettato})
+      continue()
+    endif()
+    if(flag MATCHES "^-ffile-prefix-map")
+      # Reproducible builds: the source and build folders never reach the binaries (debug
+      # information, the GNU build ID derived from it, __FILE__). The last map that matches
+      # wins, so the build folder's comes after the sources', for a build inside them.
+      list(APPEND iniziali -ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=.)
+    else()
       list(APPEND iniziali ${flag})
     endif()
   endforeach()

@@ -1,5 +1,5 @@
 # Installation and the Debian package: the four programs, their manual pages, the README with the
-# pictures and pages it links to, the copyright file and the changelog.
+# pictures and pages it links to, the copyright file, the changelog, and the menu entries.
 include(GNUInstallDirs)
 
 set(PERCETTRONI_MANUTENTORE "percettroni maintainers <maintainers@users.noreply.c-seed-3cb657df.example>"
@@ -44,12 +44,27 @@ install(FILES ${PERCETTRONI_COMPRESSI}/changelog.gz DESTINATION ${CMAKE_INSTALL_
 get_property(compressi GLOBAL PROPERTY PERCETTRONI_COMPRESSI_FILE)
 add_custom_target(percettroni_compressi ALL DEPENDS ${compressi})
 
-# The README links to the pictures and pages under docs/, so they go beside it with the same
-# layout and its links work offline. A glob, so that new pictures are installed too.
+# The README links to the pictures and pages under docs/ and its subfolders (the gallery's in
+# docs/porte), so they go beside it with the same layout and it reads the same offline. A
+# pattern, so that new pictures are installed too.
 install(FILES README.md pacchetto/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-file(GLOB PERCETTRONI_DOCUMENTI CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/docs/*.md ${CMAKE_SOURCE_DIR}/docs/*.png ${CMAKE_SOURCE_DIR}/docs/*.gif)
-install(FILES ${PERCETTRONI_DOCUMENTI} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs
+  FILES_MATCHING PATTERN "*.md" PATTERN "*.png" PATTERN "*.gif")
+
+# The desktop menu, as Debian's desktop packages fill it: an entry per program (in a terminal,
+# whose trace is half of what it shows; StartupWMClass is the WM_CLASS its window carries), the
+# icon in the hicolor theme (drawn as SVG, rendered to PNG by scripts/icone.sh), and the
+# AppStream description that software centres read.
+set(PERCETTRONI_SCRIVANIA ${CMAKE_SOURCE_DIR}/pacchetto/scrivania)
+foreach(programma IN LISTS PERCETTRONI_PROGRAMS)
+  install(FILES ${PERCETTRONI_SCRIVANIA}/${programma}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+endforeach()
+foreach(lato 48 128 256)
+  install(FILES ${PERCETTRONI_SCRIVANIA}/percettroni-${lato}.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${lato}x${lato}/apps RENAME percettroni.png)
+endforeach()
+install(FILES ${PERCETTRONI_SCRIVANIA}/percettroni.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${PERCETTRONI_SCRIVANIA}/org.example.percettroni.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # lintian -i -I -E --pedantic finds no tag in the package, not even an informational one, and
 # tests/pacchetto fails on any error or warning. A tag that is right to keep gets its reason

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "process/identita_finestra.h"
+
 namespace {
 
 // Past the display, an empty error text says nothing of the cause: blaming the display would mislead.
@@ -126,6 +128,9 @@ void avvia_libreria() {
 void avvia_grafica() {
     avvia_libreria();
     esci_se_fallito(install_keyboard(), "la tastiera", MOTIVO_IGNOTO);
+    // Named while the top-level window exists but is not yet shown, so the window manager reads
+    // the names when it maps it.
+    identifica_finestra();
     esci_se_fallito(set_gfx_mode(GFX_AUTODETECT_WINDOWED, 800, 600, 0, 0), "la finestra 800x600",
                     MOTIVO_IGNOTO);
     set_close_button_callback(chiusura_premuta);

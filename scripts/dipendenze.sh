@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing: as root with apt-get, else through sudo,
-# else prints the exact command to run and fails.
+# else prints the exact command to run and fails. apt-get waits up to ten minutes for a package
+# lock that another install holds, instead of failing at once.
 # Usage: scripts/dipendenze.sh PACKAGE...
 set -euo pipefail
 
@@ -14,13 +15,14 @@ done
 [ ${#mancanti[@]} -eq 0 ] && exit 0
 
 echo "percettroni: installing ${mancanti[*]}" >&2
-comando=(apt-get install -y --no-install-recommends "${mancanti[@]}")
+attesa=(-o DPkg::Lock::Timeout=600)
+comando=(apt-get "${attesa[@]}" install -y --no-install-recommends "${mancanti[@]}")
 export DEBIAN_FRONTEND=noninteractive
 if [ "$(id -u)" -eq 0 ]; then
-  apt-get update -q >&2
+  apt-get "${attesa[@]}" update -q >&2
   "${comando[@]}" >&2
 elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
-  sudo -n apt-get update -q >&2
+  sudo -n apt-get "${attesa[@]}" update -q >&2
   sudo -n env DEBIAN_FRONTEND=noninteractive "${comando[@]}" >&2
 else
   echo "percettroni: these packages are missing; install them with:" >&2

@@ -2,13 +2,15 @@
 # Regenerates every picture in docs/ from real runs under Xvfb:
 #   docs/unit_classifier.png, net_classifier.png, unit_trainer.png, net_trainer.png: each
 #   program's final window while it waits for its key (800x600 at (0,0) of the screen);
-#   docs/unit_trainer.gif: a unit_trainer replay, assembled from frames captured while it runs,
-#   for the first seed whose run needs some 8 to 20 epochs;
+#   docs/unit_trainer.gif: a unit_trainer replay, every frame held on screen by a preloaded pause
+#   while it is grabbed, for the first seed whose run needs some 8 to 20 epochs;
 #   docs/net_classifier_XOR.png: net_classifier built for XOR, its shipped weights over XOR's scene;
 #   docs/porte/TRAINER_GATE.png: the last replay frame of net_trainer for each of the six gates
-#   and of unit_trainer (seed $SEME_PORTE) for each gate it learns, with the README's gallery;
+#   and of unit_trainer (seed $SEME_PORTE) for each gate it learns, with the README's gallery (a
+#   picture that is the trainer's own docs/TRAINER.png is not stored twice);
 #   docs/net_trainer_XOR.gif: net_trainer learning XOR, the frames of every $PASSO_GIF-th epoch
-#   and the last one, each held on screen by a preloaded pause while it is grabbed.
+#   and the last one, held the same way.
+# Nothing is sampled in time, so every run gives the same bytes, on a loaded machine too.
 # With arguments it makes one gallery picture only, from the trainers already built in
 # $PERCETTRONI_BUILD_DOCS (or build-docs):
 #   scripts/immagini.sh unit_trainer|net_trainer GATE FILE.png
@@ -110,6 +112,32 @@ ritratto_porta() {
   ritratto "$BUILD/test-bin/$1_porta_$2" "$3" "$SEME_PORTE"
 }
 
+# filma PROGRAM SEED FOLDER PAUSE...: runs the trainer and, at each listed replay pause (pause k
+# follows frame k), holds it while the frame is grabbed as FOLDER/0000k.png; then the key that
+# ends it, its final window in $DATI/dopo.png. The fifos are kept open both ways here, so neither
+# side blocks on opening them.
+filma() {
+  local programma=$1 seme=$2 cartella=$3 k n
+  shift 3
+  mkdir -p "$cartella"
+  rm -f "$DATI/pronto" "$DATI/vai"
+  mkfifo "$DATI/pronto" "$DATI/vai"
+  exec 3<>"$DATI/pronto" 4<>"$DATI/vai"
+  PERCETTRONI_TEMPO=$seme PERCETTRONI_SOSTE="$*" PERCETTRONI_SOSTA=$DATI \
+    LD_PRELOAD="$SEME $SOSTA" "$programma" </dev/null >"$DATI/film.txt" &
+  local pid=$!
+  for k in "$@"; do
+    read -r -t 300 n <&3 || { echo "${programma##*/} never reached frame $k" >&2; exit 1; }
+    [ "$n" = "$k" ] || { echo "${programma##*/} held frame $n, not $k" >&2; exit 1; }
+    attendi_quiete "$cartella/$(printf '%05d' "$k").png"
+    echo >&4
+  done
+  attendi_attesa "$DATI/film.txt" "$pid"
+  xdotool mousemove 400 300 key space
+  wait "$pid"
+  exec 3>&- 4>&-
+}
+
 if [ ${#argomenti[@]} -eq 3 ]; then
   case "${argomenti[0]}" in
     unit_trainer|net_trainer) ;;
@@ -137,39 +165,14 @@ ritratto net_trainer "$DOCS/net_trainer.png"
 ritratto unit_trainer "$DOCS/unit_trainer.png" "$seme_gif"
 ritratto "$BUILD-porta-XOR/bin/net_classifier" "$DOCS/net_classifier_XOR.png"
 
-# The animation: screens grabbed back to back while the replay runs (100 ms a frame). A grab
-# counts once its epoch number is drawn (the last mark of a frame, in red right of "Epoca:"),
-# and only when it differs from the grab kept before it.
+# The animation: every frame of the replay (100 ms each), and the final window when it differs
+# from the last frame.
 fotogrammi=$DATI/fotogrammi
-mkdir -p "$fotogrammi"
-uscita=$DATI/gif.txt
-PERCETTRONI_TEMPO=$seme_gif LD_PRELOAD=$SEME "$BUILD/bin/unit_trainer" </dev/null >"$uscita" &
-pid=$!
-k=0
-while kill -0 "$pid" 2>/dev/null && ! grep -q '^Percettron' "$uscita"; do
-  xwd -root -silent >"$fotogrammi/$(printf '%05d' "$k").xwd"
-  k=$((k + 1))
-done
-attendi_attesa "$uscita" "$pid"
-xdotool mousemove 400 300 key space
-wait "$pid"
-tenuti=()
-ultimo=""
-for grezzo in "$fotogrammi"/*.xwd; do
-  png=${grezzo%.xwd}.png
-  convert "xwd:$grezzo" -crop 800x600+0+0 +repage -strip "$png"
-  rossi=$(convert "$png" -crop 40x10+750+19 +repage -fuzz 1% -fill black +opaque '#ff0000' \
-    -fill white -opaque '#ff0000' -format '%[fx:round(mean*w*h)]' info:)
-  [ "$rossi" -gt 0 ] || continue
-  if [ -n "$ultimo" ] && identiche "$ultimo" "$png"; then
-    continue
-  fi
-  tenuti+=("$png")
-  ultimo=$png
-done
-cp "$DATI/dopo.png" "$fotogrammi/finale.png"
-if ! identiche "$ultimo" "$fotogrammi/finale.png"; then
-  tenuti+=("$fotogrammi/finale.png")
+filma "$BUILD/bin/unit_trainer" "$seme_gif" "$fotogrammi" $(seq 1 "$n")
+tenuti=("$fotogrammi"/*.png)
+cp "$DATI/dopo.png" "$DATI/finale.png"
+if ! identiche "${tenuti[-1]}" "$DATI/finale.png"; then
+  tenuti+=("$DATI/finale.png")
 fi
 echo "unit_trainer.gif: ${#tenuti[@]} frames for $n epochs" >&2
 convert -loop 0 -delay 10 "${tenuti[@]:0:${#tenuti[@]}-1}" -delay 250 "${tenuti[-1]}" \
@@ -189,6 +192,10 @@ for porta in "${porte[@]}"; do
       continue
     fi
     ritratto_porta "$allenatore" "$porta" "$RADICE/$png"
+    if cmp -s "$RADICE/$png" "$DOCS/$allenatore.png"; then
+      rm "$RADICE/$png"
+      png=docs/$allenatore.png
+    fi
     parola=epochs
     [ "$n" -eq 1 ] && parola=epoch
     celle+=("<img src=\"$png\" width=\"200\" alt=\"$allenatore $porta\"><br>$n $parola")
@@ -210,25 +217,8 @@ epoche_xor=$(epoche_porta net_trainer XOR)
 soste=(1)
 for ((k = PASSO_GIF; k < epoche_xor; k += PASSO_GIF)); do soste+=("$k"); done
 soste+=("$epoche_xor")
-film=$DATI/film
-mkdir -p "$film"
-mkfifo "$DATI/pronto" "$DATI/vai"
-exec 3<>"$DATI/pronto" 4<>"$DATI/vai"
-PERCETTRONI_TEMPO=$SEME_PORTE PERCETTRONI_SOSTE="${soste[*]}" PERCETTRONI_SOSTA=$DATI \
-  LD_PRELOAD="$SEME $SOSTA" "$BUILD/test-bin/net_trainer_porta_XOR" </dev/null >"$DATI/film.txt" &
-pid=$!
-fotogrammi=()
-for k in "${soste[@]}"; do
-  read -r -t 300 n <&3 || { echo "net_trainer never reached frame $k" >&2; exit 1; }
-  [ "$n" = "$k" ] || { echo "net_trainer held frame $n, not $k" >&2; exit 1; }
-  attendi_quiete "$film/$(printf '%05d' "$k").png"
-  fotogrammi+=("$film/$(printf '%05d' "$k").png")
-  echo >&4
-done
-attendi_attesa "$DATI/film.txt" "$pid"
-xdotool mousemove 400 300 key space
-wait "$pid"
-exec 3>&- 4>&-
+filma "$BUILD/test-bin/net_trainer_porta_XOR" "$SEME_PORTE" "$DATI/film" "${soste[@]}"
+fotogrammi=("$DATI/film"/*.png)
 convert -loop 0 -delay 20 "${fotogrammi[@]:0:${#fotogrammi[@]}-1}" -delay 300 "${fotogrammi[-1]}" \
   -layers Optimize -strip "$DOCS/net_trainer_XOR.gif"
 echo "$DOCS/net_trainer_XOR.gif: ${#fotogrammi[@]} frames for $epoche_xor epochs" >&2

@@ -3,5 +3,6 @@
 PACCHETTI_BUILD=(g++ cmake make pkg-config liballegro4-dev libx11-dev)
 PACCHETTI_TEST=(libgtest-dev xvfb openbox xdotool x11-apps imagemagick libx11-dev libxtst-dev dpkg-dev file valgrind clang-format clang-tidy)
 # The second compiler of test.sh's compile-only build, the package checks (lintian,
-# hardening-check from devscripts) and the manual-page renderer.
-PACCHETTI_TEST+=(clang lintian devscripts man-db groff-base)
+# hardening-check from devscripts), the manual-page renderer, and the validators of the menu
+# entries and the AppStream description.
+PACCHETTI_TEST+=(clang lintian devscripts man-db groff-base desktop-file-utils appstream)

@@ -49,7 +49,9 @@ TEST_P(Manuale, TellsHowItEndsAndWhatItReads) {
     for (const char* sezione :
          {"SYNOPSIS", "DESCRIPTION", "HOW IT ENDS", "EXIT STATUS", "ENVIRONMENT", "SEE ALSO"})
         EXPECT_NE(testo.find(std::string("\n") + sezione + "\n"), std::string::npos) << sezione;
-    for (const char* voce : {"key press", "close button", "DISPLAY", "/usr/share/doc/percettroni/README.md"})
+    // A signal's status as a shell reports it (128 + n), and the README wherever the prefix is.
+    for (const char* voce : {"key press", "close button", "DISPLAY", "130 for SIGINT", "README.md",
+                             "share/doc/percettroni under"})
         EXPECT_NE(testo.find(voce), std::string::npos) << voce;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "comandi.h"
@@ -40,18 +41,32 @@ std::vector<std::string> errori_e_avvisi(const std::string& rapporto) {
     return trovate;
 }
 
-// The local targets of a Markdown text's links and pictures, "](docs/a.png)" giving docs/a.png;
-// web addresses and anchors within the page are left out.
+// Whether a target lies in the installed folder: web addresses and anchors within the page do not.
+bool locale(const std::string& bersaglio) {
+    return bersaglio.find("://") == std::string::npos && bersaglio.rfind('#', 0) != 0;
+}
+
+// Each text between `apertura` and the next `chiusura`, as it appears.
+std::vector<std::string> tra(const std::string& testo, const std::string& apertura, char chiusura) {
+    std::vector<std::string> trovati;
+    for (size_t inizio = testo.find(apertura); inizio != std::string::npos;
+         inizio = testo.find(apertura, inizio + apertura.size())) {
+        size_t da = inizio + apertura.size();
+        size_t fine = testo.find(chiusura, da);
+        if (fine == std::string::npos) break;
+        trovati.push_back(testo.substr(da, fine - da));
+    }
+    return trovati;
+}
+
+// The local targets of a Markdown text's links and pictures, "](docs/a.png)" giving docs/a.png,
+// and of its HTML ones, <img src="docs/a.png"> and <a href="docs/b.md">.
 std::vector<std::string> collegamenti(const std::string& testo) {
     std::vector<std::string> bersagli;
-    for (size_t inizio = testo.find("]("); inizio != std::string::npos;
-         inizio = testo.find("](", inizio + 2)) {
-        size_t fine = testo.find(')', inizio);
-        if (fine == std::string::npos) break;
-        std::string bersaglio = testo.substr(inizio + 2, fine - inizio - 2);
-        if (bersaglio.find("://") == std::string::npos && bersaglio.rfind('#', 0) != 0)
-            bersagli.push_back(bersaglio);
-    }
+    for (const auto& [apertura, chiusura] :
+         {std::pair<std::string, char>{"](", ')'}, {" src=\"", '"'}, {" href=\"", '"'}})
+        for (const std::string& bersaglio : tra(testo, apertura, chiusura))
+            if (locale(bersaglio)) bersagli.push_back(bersaglio);
     return bersagli;
 }
 
@@ -78,7 +93,9 @@ TEST(Pacchetto, DebNeedsAllegroRuntimeAndItsProgramRuns) {
         EXPECT_TRUE(fs::is_regular_file(doc / nome)) << nome;
     // Read offline, the README's pictures and pages must be there beside it.
     std::vector<std::string> collegati = collegamenti(leggi_file((doc / "README.md").string()));
-    EXPECT_FALSE(collegati.empty());
+    // The gallery's pictures are HTML, so that their width can be set.
+    EXPECT_NE(std::find(collegati.begin(), collegati.end(), "docs/porte/net_trainer_XOR.png"),
+              collegati.end());
     for (const std::string& bersaglio : collegati)
         EXPECT_TRUE(fs::is_regular_file(doc / bersaglio)) << bersaglio;
 
@@ -91,6 +108,41 @@ TEST(Pacchetto, DebNeedsAllegroRuntimeAndItsProgramRuns) {
     ASSERT_TRUE(p.attendi(10));
     EXPECT_TRUE(WIFEXITED(p.stato()));
     EXPECT_EQ(WEXITSTATUS(p.stato()), 0);
+}
+
+// The desktop menu: an entry per program, valid, in a terminal, matched to its window by the
+// WM_CLASS it carries (its name); the icon each names, in every size its folder says; the
+// AppStream description, valid and naming the four entries.
+TEST(Pacchetto, MenuEntriesIconAndMetainfoAreValid) {
+    cartella_temporanea tmp;
+    fs::path deb = crea_pacchetto(tmp.percorso);
+    ASSERT_FALSE(deb.empty()) << "cpack made no .deb";
+    fs::path radice = tmp.percorso / "radice";
+    esegui("dpkg -x " + tra_apici(deb) + " " + tra_apici(radice));
+    fs::path dati = radice / "usr/share";
+
+    fs::path metainfo = dati / "metainfo/org.example.percettroni.metainfo.xml";
+    esegui("appstreamcli validate --pedantic " + tra_apici(metainfo));
+    std::string descrizione = leggi_file(metainfo.string());
+    for (const std::string& nome : programmi) {
+        fs::path voce = dati / "applications" / (nome + ".desktop");
+        // Hints (two main categories, Education and Science) are not failures.
+        esegui("desktop-file-validate --no-hints " + tra_apici(voce));
+        std::vector<std::string> campi = righe(leggi_file(voce.string()));
+        for (const std::string& campo : std::vector<std::string>{
+                 "Exec=" + nome, "Terminal=true", "Icon=percettroni", "StartupWMClass=" + nome,
+                 "Categories=Education;Science;ArtificialIntelligence;"})
+            EXPECT_NE(std::find(campi.begin(), campi.end(), campo), campi.end()) << nome << ": " << campo;
+        EXPECT_NE(descrizione.find(">" + nome + ".desktop<"), std::string::npos) << nome;
+    }
+    for (const char* lato : {"48", "128", "256"}) {
+        fs::path icona = dati / "icons/hicolor" / (std::string(lato) + "x" + lato) / "apps/percettroni.png";
+        EXPECT_NE(
+            esegui("file -b " + tra_apici(icona)).find(std::string("PNG image data, ") + lato + " x " + lato),
+            std::string::npos)
+            << icona;
+    }
+    EXPECT_TRUE(fs::is_regular_file(dati / "icons/hicolor/scalable/apps/percettroni.svg"));
 }
 
 // Debian's own checks: lintian with every tag it has, and hardening-check on each program.
