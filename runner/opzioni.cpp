@@ -28,12 +28,14 @@ enum codice_opzione : int {
 };
 
 // The options this program takes, in the order --help lists them, closed by getopt's empty entry.
-// --step is the trainers' (a pause of their own says a program replays).
+// The programs that replay (those with a pause) take --step too, which only sets passo_passo:
+// the stepped replay does the rest, and --help leaves it to that replay to document.
 std::vector<option> opzioni_di(const programma& p) {
+    bool riproduce = p.pausa_ms >= 0;
     std::vector<option> v = {{"gate", required_argument, nullptr, GATE}};
     if (p.seme) v.push_back({"seed", required_argument, nullptr, SEED});
-    if (p.pausa_ms >= 0) v.push_back({"pause", required_argument, nullptr, PAUSE});
-    if (p.pausa_ms >= 0) v.push_back({"step", no_argument, nullptr, STEP});
+    if (riproduce) v.push_back({"pause", required_argument, nullptr, PAUSE});
+    if (riproduce) v.push_back({"step", no_argument, nullptr, STEP});
     if (p.pesi) v.push_back({"weights", required_argument, nullptr, WEIGHTS});
     v.push_back({"no-window", no_argument, nullptr, NO_WINDOW});
     v.push_back({"help", no_argument, nullptr, HELP});
@@ -42,6 +44,7 @@ std::vector<option> opzioni_di(const programma& p) {
     return v;
 }
 
+// The long name of an option's code, for a message.
 const char* nome_opzione(const std::vector<option>& v, int codice) {
     for (const option& o : v) {
         if (o.name != nullptr && o.val == codice) return o.name;
@@ -94,6 +97,7 @@ std::string ambigua(const std::vector<option>& v, const std::string& argomento) 
     return quante > 1 ? candidate : "";
 }
 
+// The outcome of bad input: nothing to run, and the line that says why.
 esito_opzioni errore(const std::string& messaggio) {
     esito_opzioni e;
     e.cosa = richiesta::errore;

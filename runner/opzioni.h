@@ -39,6 +39,7 @@ struct opzioni {
 // What the command line asks for: a run, the help, the version, or nothing (bad input).
 enum class richiesta { esegui, aiuto, versione, errore };
 
+// The parse of a command line: what it asks for, the settings of a run, or what is wrong.
 struct esito_opzioni {
     richiesta cosa = richiesta::esegui;
     opzioni scelte;

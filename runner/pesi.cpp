@@ -212,25 +212,28 @@ pesi_letti leggi_pesi(const std::string& percorso, rapporto r) {
 }
 
 std::string spiega_errore_pesi(const pesi_letti& letti, const std::string& percorso, rapporto r) {
-    std::string nome = percorso == "-" ? "lo standard input" : percorso;
-    std::string autore = autore_del_rapporto(r);
+    bool da_stdin = percorso == "-";
+    std::string soggetto = da_stdin ? "lo standard input" : "il file " + percorso;
+    std::string da = da_stdin ? "dallo standard input" : "dal file " + percorso;
+    std::string in = da_stdin ? "nello standard input" : "nel file " + percorso;
+    std::string di = std::string("il rapporto di ") + autore_del_rapporto(r) + " " + in;
     std::string riga = std::to_string(letti.riga);
     switch (letti.errore) {
         case errore_pesi::nessuno:
             return "";
         case errore_pesi::illeggibile:
-            return "impossibile leggere i pesi da " + nome + ": " + letti.dettaglio;
+            return "impossibile leggere i pesi " + da + ": " + letti.dettaglio;
         case errore_pesi::vuoto:
-            return "nessun peso in " + nome + ": è vuoto";
+            return soggetto + " è vuoto: nessun peso da leggere";
         case errore_pesi::senza_rapporto:
-            return "nessun rapporto di " + autore + " in " + nome + " (manca la riga «" + righe_di(r)[0] +
-                   "»)";
+            return std::string("nessun rapporto di ") + autore_del_rapporto(r) + " " + in +
+                   " (manca la riga «" + righe_di(r)[0] + "»)";
         case errore_pesi::interrotto:
-            return "il rapporto di " + autore + " in " + nome + " si interrompe alla riga " + riga +
-                   ", che dovrebbe essere «" + letti.dettaglio + "»";
+            return di + " si interrompe alla riga " + riga + ", che dovrebbe essere " +
+                   (letti.dettaglio.empty() ? std::string("vuota") : "«" + letti.dettaglio + "»");
         case errore_pesi::non_finito:
-            return "valore non valido nel rapporto di " + autore + " in " + nome + ", riga " + riga + ": «" +
-                   letti.dettaglio + "» non è un numero finito";
+            return "valore non valido alla riga " + riga + " del rapporto di " + autore_del_rapporto(r) +
+                   " " + in + ": «" + letti.dettaglio + "» non è un numero finito";
     }
     return "";
 }

@@ -18,10 +18,11 @@ std::string scrivi_file(const supporto::cartella_temporanea& c, const std::strin
 Programma::Programma(const comando& c, const std::vector<std::string>& ambiente) {
     std::string script = "#!/bin/sh\n";
     if (c.senza_display) script += "unset DISPLAY\n";
-    script += "exec " + supporto::tra_apici(c.eseguibile);
-    for (const std::string& a : c.argomenti) script += " " + supporto::tra_apici(a);
-    if (!c.ingresso.empty()) script += " <" + supporto::tra_apici(c.ingresso);
-    std::string percorso = scrivi_file(cartella_, "avvia.sh", script + "\n");
+    // Built forwards: a prefix inserted in front of a temporary trips g++ 12's -Wrestrict at -O3.
+    script.append("exec ").append(supporto::tra_apici(c.eseguibile));
+    for (const std::string& a : c.argomenti) script.append(" ").append(supporto::tra_apici(a));
+    if (!c.ingresso.empty()) script.append(" <").append(supporto::tra_apici(c.ingresso));
+    std::string percorso = scrivi_file(cartella_, "avvia.sh", script.append("\n"));
     chmod(percorso.c_str(), 0700);
     processo_ = std::make_unique<supporto::Processo>(percorso, ambiente);
 }
