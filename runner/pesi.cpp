@@ -5,22 +5,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace {
 
 // The lines of each report as the trainers print them (report/stampe.cpp), '#' where a value
 // stands; the first is the heading that opens it. The values fill w1, w2, bias of each unit.
-const std::vector<std::string> righe_unita = {"Percettrone:", "\t W1: #, W2: #, bias: #"};
-const std::vector<std::string> righe_rete = {
+constexpr const char* righe_unita[] = {"Percettrone:", "\t W1: #, W2: #, bias: #"};
+constexpr const char* righe_rete[] = {
     "Percettroni 1, 2 e out:", "", "p_ext_1.w1 = #;", "p_ext_1.w2 = #;",
     "p_ext_1.bias = #;",       "", "p_ext_2.w1 = #;", "p_ext_2.w2 = #;",
     "p_ext_2.bias = #;",       "", "pout.w1 = #;",    "pout.w2 = #;",
     "pout.bias = #;",
 };
 
-const std::vector<std::string>& righe_di(rapporto r) {
-    return r == rapporto::unita ? righe_unita : righe_rete;
+std::span<const char* const> righe_di(rapporto r) {
+    if (r == rapporto::unita) return righe_unita;
+    return righe_rete;
 }
 
 // One line of the text: where it starts, its length, and whether its newline follows.
@@ -118,7 +120,7 @@ pesi_letti leggi_rapporto(const std::string& testo, rapporto r) {
         esito.errore = errore_pesi::vuoto;
         return esito;
     }
-    const std::vector<std::string>& forme = righe_di(r);
+    std::span<const char* const> forme = righe_di(r);
     std::vector<riga_testo> righe = dividi_righe(testo);
     // The report is at the end of a trace: the last heading opens it.
     size_t titolo = righe.size();
