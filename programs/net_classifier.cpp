@@ -1,7 +1,7 @@
 // net_classifier: what a trained three-unit network computes over the square from -1 to 1.
 #include "core/percettrone.h"
-#include "process/processo.h"
 #include "runner/esecuzione.h"
+#include "runner/opzioni.h"
 
 const int MAX_TRY = 10000;
 const double soglia_funzione_attivazione = 0.5;
@@ -11,10 +11,24 @@ const double soglia_funzione_attivazione = 0.5;
 #endif
 const int tipo = PERCETTRONI_TIPO;
 
-int main() {
-    avvia_programma(tipo, 1);
+// The command line: tipo is the scene's gate without --gate; --weights takes net_trainer's report.
+const programma NET_CLASSIFIER = {
+    .nome = "net_classifier",
+    .descrizione =
+        "Una rete addestrata di tre percettroni classifica 10000 punti casuali del quadrato da -1 a 1.",
+    .tipo = tipo,
+    .seme = true,
+    .pausa_ms = -1,
+    .pesi = true,
+    .report = rapporto::rete,
+};
 
-    // The nine lines of net_trainer's report can be pasted over these as they stand.
+int main(int argc, char* argv[]) {
+    const opzioni o = leggi_opzioni(argc, argv, NET_CLASSIFIER);
+    avvia_programma(o, 1);
+
+    // The weights it ships with, in the form of net_trainer's report: its nine lines can be pasted
+    // over these, and --weights replaces all nine without an edit.
     percettrone p_ext_1 = {0.0, 0.0, 0.0, LRE};
     percettrone p_ext_2 = {0.0, 0.0, 0.0, LRE};
     percettrone pout = {0.0, 0.0, 0.0, LRE};
@@ -29,12 +43,13 @@ int main() {
     pout.w1 = 0.145840;
     pout.w2 = 0.194722;
     pout.bias = -0.114644;
+    usa_pesi_letti(o, {&p_ext_1, &p_ext_2, &pout});
 
     classifica_punti(MAX_TRY, randomico, soglia_funzione_attivazione, [&](double x1, double x2) {
         double y1 = funzione_sigmoide(x1, x2, p_ext_1);
         double y2 = funzione_sigmoide(x1, x2, p_ext_2);
         return funzione_sigmoide(y1, y2, pout);
     });
-    sleep_ms(10);
-    attendi_tasto();
+    pausa_finale(10);
+    attendi_fine();
 }

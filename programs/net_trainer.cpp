@@ -7,6 +7,7 @@
 #include "report/stampe.h"
 #include "process/processo.h"
 #include "runner/esecuzione.h"
+#include "runner/opzioni.h"
 #include "view/vista.h"
 
 // A build may choose another gate (PERCETTRONI_PORTA) and test builds another epoch limit; the
@@ -34,12 +35,25 @@ static void imposta_pesi(percettrone* p, double w1, double w2, double bias) {
 #define PERCETTRONI_W2_P_EXT_1 (-0.628797)
 #endif
 
-int main() {
-    const double soglia = 0.5;
-    const int pausa_ms = 10;
+// The command line: tipo is the gate without --gate, 10 ms the replay's pause without --pause;
+// the starting weights are fixed, so there is no seed to give.
+const programma NET_TRAINER = {
+    .nome = "net_trainer",
+    .descrizione =
+        "Una rete di tre percettroni impara una porta logica; poi la finestra ripercorre le sue rette.",
+    .tipo = tipo,
+    .seme = false,
+    .pausa_ms = 10,
+    .pesi = false,
+    .report = rapporto::rete,
+};
 
-    avvia_programma(tipo, 1);
-    const std::array<int, NUM_CAMPIONI> target = target_porta(tipo);
+int main(int argc, char* argv[]) {
+    const double soglia = 0.5;
+
+    const opzioni o = leggi_opzioni(argc, argv, NET_TRAINER);
+    avvia_programma(o, 1);
+    const std::array<int, NUM_CAMPIONI> target = target_porta(o.tipo);
     percettrone p_ext_1 = crea_percettrone();
     int rosso = colore_rosso();
     percettrone p_ext_2 = crea_percettrone();
@@ -89,10 +103,11 @@ int main() {
 
     int epoche = allena_con_traccia(MAX_EPOCHE, campione, {&linee_1, &linee_2, &linee_out});
     if (epoche == 0) {
+        segnala_non_appresa(o.tipo, MAX_EPOCHE);
         return 0;
     }
     stampa_risultati_net_trainer(p_ext_1, p_ext_2, pout);
-    riproduci(tipo, 1, epoche, {{&linee_1, rosso}, {&linee_2, verde}, {&linee_out, blu}}, pausa_ms);
-    attendi_tasto();
+    riproduci(o.tipo, 1, epoche, {{&linee_1, rosso}, {&linee_2, verde}, {&linee_out, blu}}, o.pausa_ms);
+    attendi_fine();
     return 0;
 }

@@ -1,7 +1,7 @@
 // unit_classifier: what one trained unit computes over the unit square, point by point.
 #include "core/percettrone.h"
-#include "process/processo.h"
 #include "runner/esecuzione.h"
+#include "runner/opzioni.h"
 
 const int MAX_CICLI = 10000;
 const double soglia_funzione_attivazione = 0.5;
@@ -11,8 +11,20 @@ const double soglia_funzione_attivazione = 0.5;
 #endif
 const int tipo = PERCETTRONI_TIPO;
 
-int main() {
-    avvia_programma(tipo, 0);
+// The command line: tipo is the scene's gate without --gate; --weights takes unit_trainer's report.
+const programma UNIT_CLASSIFIER = {
+    .nome = "unit_classifier",
+    .descrizione = "Un percettrone addestrato classifica 10000 punti casuali del quadrato da 0 a 1.",
+    .tipo = tipo,
+    .seme = true,
+    .pausa_ms = -1,
+    .pesi = true,
+    .report = rapporto::unita,
+};
+
+int main(int argc, char* argv[]) {
+    const opzioni o = leggi_opzioni(argc, argv, UNIT_CLASSIFIER);
+    avvia_programma(o, 0);
 
     // Weights as a trainer's report prints them, to six decimals; lr is never read.
     percettrone unita;
@@ -20,9 +32,10 @@ int main() {
     unita.w2 = 0.029020;
     unita.bias = -0.019373;
     unita.lr = LRE;
+    usa_pesi_letti(o, {&unita});
 
     classifica_punti(MAX_CICLI, randomico_positivo, soglia_funzione_attivazione,
                      [&](double x1, double x2) { return funzione_sigmoide(x1, x2, unita); });
-    sleep_ms(100);
-    attendi_tasto();
+    pausa_finale(100);
+    attendi_fine();
 }

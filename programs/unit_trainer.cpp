@@ -7,6 +7,7 @@
 #include "report/stampe.h"
 #include "process/processo.h"
 #include "runner/esecuzione.h"
+#include "runner/opzioni.h"
 #include "view/vista.h"
 
 // A build may choose another gate (PERCETTRONI_PORTA) and test builds another epoch limit; the
@@ -22,12 +23,24 @@ const int tipo = PERCETTRONI_TIPO;
 const int MAX_EPOCHE = PERCETTRONI_MAX_EPOCHE;
 static_assert(porta_valida(tipo), "tipo must be a gate code from 0 to 5");
 
-int main() {
-    const double soglia = 0.5;
-    const int pausa_ms = 100;
+// The command line: tipo is the gate without --gate, 100 ms the replay's pause without --pause.
+const programma UNIT_TRAINER = {
+    .nome = "unit_trainer",
+    .descrizione =
+        "Un percettrone impara una porta logica; poi la finestra ripercorre la sua retta epoca per epoca.",
+    .tipo = tipo,
+    .seme = true,
+    .pausa_ms = 100,
+    .pesi = false,
+    .report = rapporto::unita,
+};
 
-    avvia_programma(tipo, 0);
-    const std::array<int, NUM_CAMPIONI> target = target_porta(tipo);
+int main(int argc, char* argv[]) {
+    const double soglia = 0.5;
+
+    const opzioni o = leggi_opzioni(argc, argv, UNIT_TRAINER);
+    avvia_programma(o, 0);
+    const std::array<int, NUM_CAMPIONI> target = target_porta(o.tipo);
     percettrone unita = crea_percettrone();
     int rosso = colore_rosso();
     storia linee = nuova_storia();
@@ -53,10 +66,11 @@ int main() {
 
     int epoche = allena_con_traccia(MAX_EPOCHE, campione, {&linee});
     if (epoche == 0) {
+        segnala_non_appresa(o.tipo, MAX_EPOCHE);
         return 0;
     }
     stampa_risultati_unit_trainer(unita);
-    riproduci(tipo, 0, epoche, {{&linee, rosso}}, pausa_ms);
-    attendi_tasto();
+    riproduci(o.tipo, 0, epoche, {{&linee, rosso}}, o.pausa_ms);
+    attendi_fine();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "core/porte.h"
 #include "process/processo.h"
 #include "report/stampe.h"
 #include "view/vista.h"
@@ -27,11 +28,22 @@ static void occupa_descrittori_standard() {
     }
 }
 
-void avvia_programma(int tipo, int legenda) {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+namespace {
+
+// The run's one switch between a window and none, set at the start.
+bool con_finestra = true;
+
+}  // namespace
+
+void avvia_programma(const opzioni& o, int legenda) {
+    std::srand(o.seme_dato ? o.seme : static_cast<unsigned>(std::time(nullptr)));
+    con_finestra = !o.senza_finestra;
+    if (!con_finestra) {
+        return;
+    }
     occupa_descrittori_standard();
     avvia_grafica();
-    cls(tipo, legenda);
+    cls(o.tipo, legenda);
 }
 
 void classifica_punti(int punti, double (*sorgente)(), double soglia,
@@ -46,7 +58,9 @@ void classifica_punti(int punti, double (*sorgente)(), double soglia,
         int predetto = previsione(uscita(x1, x2), soglia);
         stampa_punto(x1, x2, predetto);
         // The colour comes from the very value just printed, so the two never disagree.
-        traccia_inputs(punto{x1, x2}, predetto == 1 ? verde : rosso);
+        if (con_finestra) {
+            traccia_inputs(punto{x1, x2}, predetto == 1 ? verde : rosso);
+        }
     }
 }
 
@@ -64,8 +78,16 @@ int allena_con_traccia(int max_epoche, const passo_campione& campione,
     }
 }
 
+void segnala_non_appresa(int tipo, int max_epoche) {
+    std::fprintf(stderr, "La porta %s non è stata appresa in %d %s\n", nome_porta(tipo), max_epoche,
+                 max_epoche == 1 ? "epoca" : "epoche");
+}
+
 void riproduci(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
                int pausa_ms) {
+    if (!con_finestra) {
+        return;
+    }
     for (int k = 0; k < epoche; k++) {
         // Between two frames: each pause stays the one nanosleep it is, so a close waits for it.
         termina_se_chiusa();
@@ -76,5 +98,17 @@ void riproduci(int tipo, int legenda, int epoche, std::initializer_list<storia_c
         }
         stampa_epoca(k + 1);
         sleep_ms(pausa_ms);
+    }
+}
+
+void pausa_finale(int pausa_ms) {
+    if (con_finestra) {
+        sleep_ms(pausa_ms);
+    }
+}
+
+void attendi_fine() {
+    if (con_finestra) {
+        attendi_tasto();
     }
 }

@@ -6,9 +6,13 @@
 #include <initializer_list>
 
 #include "core/allenamento.h"
+#include "runner/opzioni.h"
 
-// Seeds rand() with the current time, opens the window and draws the gate's first scene.
-void avvia_programma(int tipo, int legenda);
+// Seeds rand() (with --seed's value, or the current time), then opens the window and draws the
+// first scene of the run's gate. Here the run chooses, once, whether it has a window at all:
+// with --no-window every call below still prints all it prints and draws nothing, and no
+// window, display or key is ever needed.
+void avvia_programma(const opzioni& o, int legenda);
 
 // Classifies `punti` random points drawn from `sorgente` (first x, then y): one console line
 // each, then a green disc for prediction 1 (uscita >= soglia) or a red one for 0. A close of the
@@ -21,6 +25,9 @@ void classifica_punti(int punti, double (*sorgente)(), double soglia,
 // more). A history that cannot grow ends the program with status 1 and a line on stderr.
 int allena_con_traccia(int max_epoche, const passo_campione& campione, std::initializer_list<storia*> storie);
 
+// Says on stderr that the trainer ran out of epochs without learning its gate.
+void segnala_non_appresa(int tipo, int max_epoche);
+
 // A line history and the colour in which the replay draws it.
 struct storia_colorata {
     const storia* linee;
@@ -29,6 +36,12 @@ struct storia_colorata {
 
 // One frame per epoch: a fresh scene, slot k of every history in its colour, the label k + 1,
 // then the pause. A close of the window ends the program before the next frame. The last frame
-// stays on screen.
+// stays on screen. Without a window there is nothing to replay.
 void riproduci(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
                int pausa_ms);
+
+// The classifiers' pause once every point is drawn, with a window; none without one.
+void pausa_finale(int pausa_ms);
+
+// Waits for the key that ends a run with a window; without one, returns at once.
+void attendi_fine();

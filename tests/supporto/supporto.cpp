@@ -410,7 +410,7 @@ Processo::Processo(const avvio& a) {
     }
     pid_ = fork();
     if (pid_ == 0) {
-        int in = open("/dev/null", O_RDONLY);
+        int in = open(a.ingresso.empty() ? "/dev/null" : a.ingresso.c_str(), O_RDONLY);
         int err = open(file_err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(in, 0);
         dup2(err, 2);
@@ -434,7 +434,13 @@ Processo::Processo(const avvio& a) {
         if (a.stderr_chiuso) close(2);
         prepara_segnali(a.ignorati);
         for (std::string& voce : ambiente) putenv(voce.data());
-        execl(a.eseguibile.c_str(), a.eseguibile.c_str(), static_cast<char*>(nullptr));
+        if (a.senza_display) unsetenv("DISPLAY");
+        std::vector<std::string> parole = a.argomenti;
+        parole.insert(parole.begin(), a.eseguibile);
+        std::vector<char*> argv;
+        for (std::string& parola : parole) argv.push_back(parola.data());
+        argv.push_back(nullptr);
+        execv(a.eseguibile.c_str(), argv.data());
         _exit(127);
     }
     if (con_pipe_) {

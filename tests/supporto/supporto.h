@@ -93,8 +93,11 @@ void PrintTo(destino d, std::ostream* os);
 // initializers, e.g. Processo p(avvio{.eseguibile = programma("net_trainer"), .seme = 7}).
 struct avvio {
     std::string eseguibile;
-    std::vector<std::string> ambiente = {};  // NAME=VALUE entries added; DISPLAY is inherited
-    std::optional<unsigned> seme = {};       // time() gives it, so srand(time(NULL)) takes it
+    std::vector<std::string> argomenti = {};  // its command line after the program's name
+    std::string ingresso = {};                // a file for its stdin ("" keeps /dev/null)
+    bool senza_display = false;               // DISPLAY taken out of its environment
+    std::vector<std::string> ambiente = {};   // NAME=VALUE entries added; DISPLAY is inherited
+    std::optional<unsigned> seme = {};        // time() gives it, so srand(time(NULL)) takes it
     destino stdout_a = destino::file;
     bool pipe_piccola = false;       // a pipe of one page (4096 bytes), so an unread child soon blocks
     bool stderr_chiuso = false;      // fd 2 closed instead of a file

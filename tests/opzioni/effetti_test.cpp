@@ -1,0 +1,290 @@
+// Each option changes exactly what it names, checked against the independent models: --gate in
+// both trainers and both classifiers, --seed, --pause through the recorded pauses, and
+// --weights from a real trainer's report.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "aiuti.h"
+#include "avvio.h"
+#include "modello.h"
+#include "simulatore.h"
+#include "supporto.h"
+
+using namespace supporto;
+using avvio::comando;
+using avvio::Programma;
+
+namespace {
+
+const char* const NOMI[6] = {"AND", "OR", "XOR", "NAND", "NOR", "XNOR"};
+// Each gate's four outputs for (0,0), (0,1), (1,0), (1,1).
+const int TABELLE[6][4] = {{0, 0, 0, 1}, {0, 1, 1, 1}, {0, 1, 1, 0},
+                           {1, 1, 1, 0}, {1, 0, 0, 0}, {1, 0, 0, 1}};
+// The gate's name as a user might type it: all lower case, or only the first letter upper.
+std::string scritto_come(int porta) {
+    std::string s = NOMI[porta];
+    for (size_t i = porta % 2 == 0 ? 0 : 1; i < s.size(); i++) s[i] = static_cast<char>(s[i] - 'A' + 'a');
+    return s;
+}
+
+// Waits until the child's stdout holds `byte` bytes (or `secondi` pass, or it ends).
+bool attendi_byte(Processo& p, size_t byte, double secondi) {
+    double limite = adesso() + secondi;
+    while (p.uscita().size() < byte) {
+        if (adesso() > limite || !p.vivo()) return p.uscita().size() >= byte;
+        dormi(0.02);
+    }
+    return true;
+}
+
+// A whole run with --no-window and no display: its stdout, after checking it ended with status 0
+// and wrote `errori` on stderr.
+std::string solo_testo(const std::string& nome, std::vector<std::string> argomenti,
+                       const std::string& errori = "", const std::string& ingresso = "") {
+    argomenti.push_back("--no-window");
+    Programma p({programma(nome), argomenti, ingresso, true});
+    EXPECT_TRUE(p.processo().attendi(120)) << nome << " did not end";
+    EXPECT_TRUE(uscito_con_zero(p.processo().stato())) << p.processo().errori();
+    EXPECT_EQ(p.processo().errori(), errori) << nome;
+    return p.processo().uscita();
+}
+
+// A double as the reports print it and read back: the six-decimal text's own value.
+double come_stampato(double v) {
+    char t[64];
+    std::snprintf(t, sizeof t, "%f", v);
+    return std::strtod(t, nullptr);
+}
+
+// The text the model gives for a classifier's points.
+std::string testo_di(const std::vector<modello::punto_classificato>& punti) {
+    std::string s;
+    for (const modello::punto_classificato& q : punti) s += modello::riga(q);
+    return s;
+}
+
+// The classifier's model with the scene of another gate.
+modello::classificatore con_porta(modello::classificatore c, int porta) {
+    c.porta = NOMI[porta];
+    for (int i = 0; i < 4; i++) c.tabella[i] = TABELLE[porta][i];
+    return c;
+}
+
+// A classifier run in a window: its whole stdout and then its whole window as the model draws
+// them for the seed, a key, status 0.
+void verifica_classificatore(const modello::classificatore& c, unsigned seme,
+                             const std::vector<std::string>& argomenti, const std::string& ingresso = "") {
+    std::vector<modello::punto_classificato> punti = modello::punti(c, seme);
+    std::string atteso = testo_di(punti);
+    Immagine quadro = modello::fotogramma(c, punti);
+    Programma run({programma(c.nome), argomenti, ingresso});
+    Processo& p = run.processo();
+    ASSERT_TRUE(attendi_byte(p, atteso.size(), 120)) << p.errori();
+    EXPECT_TRUE(stesso_testo(atteso, p.uscita())) << c.nome << " " << c.porta;
+    Immagine im = attendi_immagine([&](const Immagine& i) { return i.pixel == quadro.pixel; });
+    EXPECT_TRUE(im.pixel == quadro.pixel) << c.nome << " " << c.porta << ": the window is not the model's";
+    if (im.pixel != quadro.pixel) salva_ppm(im, ::testing::TempDir() + c.nome + "-" + c.porta + ".ppm");
+    premi_tasto();
+    ASSERT_TRUE(p.attendi(20));
+    EXPECT_TRUE(uscito_con_zero(p.stato()));
+    EXPECT_EQ(p.errori(), "");
+}
+
+// The replay's last frame as the model draws it: the gate's scene, the lines of the last slot.
+Immagine ultimo_quadro(int porta, int legenda, const std::vector<std::pair<simulatore::linea, rgb>>& linee,
+                       int epoche) {
+    std::vector<modello::tratto> tratti;
+    for (const auto& [l, colore] : linee) {
+        segmento s{};
+        if (estremi(l, &s)) tratti.push_back({s.c0, s.r0, s.c1, s.r1, colore});
+    }
+    return modello::fotogramma_riproduzione(NOMI[porta], TABELLE[porta], legenda, tratti, epoche);
+}
+
+const unsigned SEME = 5;
+
+class PortaAllenatori : public testing::TestWithParam<int> {};
+class PortaClassificatori : public testing::TestWithParam<int> {};
+
+}  // namespace
+
+// --gate in any case gives each trainer that gate: the whole trace is the model's for it, and
+// a run that exhausts its epochs says so in one line on stderr.
+TEST_P(PortaAllenatori, WholeTraceOfTheGate) {
+    const int porta = GetParam();
+    simulatore::corsa_unita unita = simulatore::simula_unit_trainer(porta, SEME);
+    std::string esaurita = std::string("La porta ") + NOMI[porta] + " non è stata appresa in 10000 epoche\n";
+    EXPECT_TRUE(
+        stesso_testo(unita.testo, solo_testo("unit_trainer", {"--gate", scritto_come(porta), "--seed=5"},
+                                             unita.convergente ? "" : esaurita)));
+    simulatore::corsa_rete rete = simulatore::simula_net_trainer(porta);
+    ASSERT_TRUE(rete.convergente);
+    EXPECT_TRUE(stesso_testo(rete.testo, solo_testo("net_trainer", {"--gate=" + scritto_come(porta)})));
+}
+
+INSTANTIATE_TEST_SUITE_P(Opzioni, PortaAllenatori, testing::Range(0, 6),
+                         [](const testing::TestParamInfo<int>& i) { return std::string(NOMI[i.param]); });
+
+// --gate gives a classifier that gate's scene, dots and name, over its own unchanged weights.
+TEST_P(PortaClassificatori, SceneOfTheGate) {
+    const int porta = GetParam();
+    Xvfb x;
+    verifica_classificatore(con_porta(modello::unit_classifier(), porta), 11,
+                            {"--gate", scritto_come(porta), "--seed", "11"});
+    verifica_classificatore(con_porta(modello::net_classifier(), porta), 11,
+                            {"--seed=11", "--gate=" + scritto_come(porta)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Opzioni, PortaClassificatori, testing::Range(0, 6),
+                         [](const testing::TestParamInfo<int>& i) { return std::string(NOMI[i.param]); });
+
+// In a window the trainers' replay ends on the last frame of the chosen gate.
+TEST(OpzionePorta, TrainersReplayTheChosenGate) {
+    Xvfb x;
+    struct caso {
+        const char* nome;
+        int porta;
+        std::vector<std::string> argomenti;
+    };
+    for (const caso& k : {caso{"unit_trainer", 3, {"--gate", "nand", "--seed", "5", "--pause", "0"}},
+                          caso{"net_trainer", 1, {"--gate", "Or", "--pause", "0"}}}) {
+        bool rete = std::string(k.nome) == "net_trainer";
+        Immagine quadro;
+        std::string testo;
+        if (rete) {
+            simulatore::corsa_rete r = simulatore::simula_net_trainer(k.porta);
+            const auto& l = r.storia[static_cast<size_t>(r.epoche - 1)];
+            quadro = ultimo_quadro(k.porta, 1, {{l[0], ROSSO}, {l[1], VERDE}, {l[2], BLU}}, r.epoche);
+            testo = r.testo;
+        } else {
+            simulatore::corsa_unita u = simulatore::simula_unit_trainer(k.porta, SEME);
+            quadro =
+                ultimo_quadro(k.porta, 0, {{u.storia[static_cast<size_t>(u.epoche - 1)], ROSSO}}, u.epoche);
+            testo = u.testo;
+        }
+        Programma run(programma(k.nome), k.argomenti);
+        Processo& p = run.processo();
+        ASSERT_TRUE(attendi_rapporto(p, rete ? RAPPORTO_RETE : RAPPORTO_UNITA, 60)) << p.errori();
+        EXPECT_TRUE(stesso_testo(testo, p.uscita()));
+        Immagine im = attendi_immagine([&](const Immagine& i) { return i.pixel == quadro.pixel; });
+        EXPECT_TRUE(im.pixel == quadro.pixel) << k.nome << ": the last frame is not the model's";
+        premi_tasto();
+        ASSERT_TRUE(p.attendi(20));
+        EXPECT_TRUE(uscito_con_zero(p.stato()));
+    }
+}
+
+// --seed takes the clock's place: the whole output is the model's for that seed, up to the
+// largest one.
+TEST(OpzioneSeme, EachSeedGivesTheModelsRun) {
+    for (unsigned seme : {0u, 1u, 12345u, 4294967295u}) {
+        std::string s = std::to_string(seme);
+        EXPECT_TRUE(stesso_testo(simulatore::simula_unit_trainer(0, seme).testo,
+                                 solo_testo("unit_trainer", {"--seed", s})))
+            << "seed " << s;
+        EXPECT_TRUE(stesso_testo(testo_di(modello::punti(modello::unit_classifier(), seme)),
+                                 solo_testo("unit_classifier", {"--seed=" + s})))
+            << "seed " << s;
+        EXPECT_TRUE(stesso_testo(testo_di(modello::punti(modello::net_classifier(), seme)),
+                                 solo_testo("net_classifier", {"--seed", s})))
+            << "seed " << s;
+    }
+}
+
+namespace {
+
+// A seed whose AND run replays a few frames: from 2 to 5.
+unsigned seme_con_poche_epoche(int* epoche) {
+    for (unsigned seme = 1;; seme++) {
+        *epoche = simulatore::simula_unit_trainer(0, seme).epoche;
+        if (*epoche >= 2 && *epoche <= 5) return seme;
+    }
+}
+
+std::vector<richiesta_pausa> pause_di(int n, long long secondi, long nanosecondi) {
+    return std::vector<richiesta_pausa>(static_cast<size_t>(n), richiesta_pausa{secondi, nanosecondi});
+}
+
+}  // namespace
+
+// --pause sets every replay frame's pause, and nothing else: one nanosleep of that length a frame.
+TEST(OpzionePausa, EveryFrameTakesTheGivenPause) {
+    Xvfb x;
+    int epoche = 0;
+    unsigned seme = seme_con_poche_epoche(&epoche);
+    {
+        Pause pause;
+        Programma run(programma("unit_trainer"), {"--seed", std::to_string(seme), "--pause=250"},
+                      pause.ambiente());
+        ASSERT_TRUE(attendi_rapporto(run.processo(), RAPPORTO_UNITA, 30)) << run.processo().errori();
+        EXPECT_EQ(pause.richieste(), pause_di(epoche, 0, 250000000L));
+        premi_tasto();
+        ASSERT_TRUE(run.processo().attendi(20));
+        EXPECT_TRUE(uscito_con_zero(run.processo().stato()));
+    }
+    {
+        // 0: each frame's nanosleep asks for nothing.
+        int frame = simulatore::simula_net_trainer(1).epoche;
+        Pause pause;
+        Programma run(programma("net_trainer"), {"--gate", "OR", "--pause", "0"}, pause.ambiente());
+        ASSERT_TRUE(attendi_rapporto(run.processo(), RAPPORTO_RETE, 30)) << run.processo().errori();
+        EXPECT_EQ(pause.richieste(), pause_di(frame, 0, 0));
+        premi_tasto();
+        ASSERT_TRUE(run.processo().attendi(20));
+        EXPECT_TRUE(uscito_con_zero(run.processo().stato()));
+    }
+}
+
+// The longest pause allowed, ten seconds, is asked as it stands; the test does not wait it out.
+TEST(OpzionePausa, LongestPauseIsTakenAsGiven) {
+    Xvfb x;
+    Pause pause(true);
+    Programma run(programma("net_trainer"), {"--pause", "10000"}, pause.ambiente());
+    ASSERT_TRUE(pause.in_pausa(30)) << run.processo().errori();
+    EXPECT_EQ(pause.richieste(), pause_di(1, 10, 0));
+    run.processo().uccidi();
+}
+
+// unit_trainer's output, whole, in a file: unit_classifier --weights FILE classifies with the
+// weights its report printed, as the model does with the same six-decimal values; from
+// standard input ("-") the same.
+TEST(OpzionePesi, UnitTrainerReportInUnitClassifier) {
+    simulatore::corsa_unita corsa = simulatore::simula_unit_trainer(1, 3);
+    ASSERT_TRUE(corsa.convergente);
+    std::string traccia = solo_testo("unit_trainer", {"--gate", "OR", "--seed", "3"});
+    ASSERT_TRUE(stesso_testo(corsa.testo, traccia));
+    cartella_temporanea cartella;
+    std::string file = avvio::scrivi_file(cartella, "run.txt", traccia);
+
+    modello::classificatore c = modello::unit_classifier();
+    c.unita = {
+        {come_stampato(corsa.finale.w1), come_stampato(corsa.finale.w2), come_stampato(corsa.finale.bias)}};
+    {
+        Xvfb x;
+        verifica_classificatore(c, 9, {"--weights", file, "--seed", "9"});
+    }
+    EXPECT_TRUE(stesso_testo(testo_di(modello::punti(c, 9)),
+                             solo_testo("unit_classifier", {"--seed", "9", "--weights=-"}, "", file)));
+}
+
+// net_trainer --gate XOR's output in a file: net_classifier --gate XOR --weights FILE shows what
+// that network computes, as the model computes it with the nine printed values.
+TEST(OpzionePesi, NetTrainerReportInNetClassifier) {
+    simulatore::corsa_rete corsa = simulatore::simula_net_trainer(2);
+    std::string traccia = solo_testo("net_trainer", {"--gate", "XOR"});
+    ASSERT_TRUE(stesso_testo(corsa.testo, traccia));
+    cartella_temporanea cartella;
+    std::string file = avvio::scrivi_file(cartella, "run.txt", traccia);
+
+    modello::classificatore c = con_porta(modello::net_classifier(), 2);
+    c.unita.clear();
+    for (const simulatore::unita& u : corsa.finali)
+        c.unita.push_back({come_stampato(u.w1), come_stampato(u.w2), come_stampato(u.bias)});
+    Xvfb x;
+    verifica_classificatore(c, 4, {"--gate", "XOR", "--weights", file, "--seed", "4"});
+}

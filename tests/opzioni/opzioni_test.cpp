@@ -1,0 +1,309 @@
+// The command line of the four programs run for real: bad input stops a program before its
+// window with one line and status 2; --help and --version; --no-window prints what the window's
+// run prints, with no display at all.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+#include "aiuti.h"
+#include "avvio.h"
+#include "simulatore.h"
+#include "supporto.h"
+
+using namespace supporto;
+using avvio::comando;
+using avvio::Programma;
+
+namespace {
+
+// The reports the weight files are made of, as the trainers print them.
+const std::string RAPPORTO_UNITA = "\nPercettrone:\n\t W1: 0.042967, W2: 0.029020, bias: -0.019373\n";
+const std::string RAPPORTO_RETE =
+    "\nPercettroni 1, 2 e out:\n"
+    "\np_ext_1.w1 = 1.581975;\np_ext_1.w2 = -2.066535;\np_ext_1.bias = -1.387014;\n"
+    "\np_ext_2.w1 = -1.059334;\np_ext_2.w2 = 0.707257;\np_ext_2.bias = 0.350181;\n"
+    "\npout.w1 = 0.163974;\npout.w2 = 0.202448;\npout.bias = -0.152495;\n";
+
+// The files a case may name as @/NAME (@ alone is the folder itself).
+struct file_di_prova {
+    const char* nome;
+    std::string testo;
+};
+const file_di_prova file_di_prova[] = {
+    {"vuoto.txt", ""},
+    {"rete.txt", RAPPORTO_RETE},
+    {"unita.txt", RAPPORTO_UNITA},
+    {"traccia.txt", "\nEpoca 0\n\t\t\t\t\t\tW1: 0.100000\n"},
+    {"interrotto.txt", RAPPORTO_RETE.substr(0, RAPPORTO_RETE.find("pout.bias"))},
+    {"nan.txt", "\nPercettrone:\n\t W1: 0.042967, W2: nan, bias: -0.019373\n"},
+    {"infinito.txt", "\nPercettroni 1, 2 e out:\n\np_ext_1.w1 = 1.581975;\np_ext_1.w2 = -inf;\n"},
+};
+
+struct caso_errato {
+    const char* nome;  // of the test
+    const char* programma;
+    std::vector<std::string> argomenti;
+    std::string riga;           // the line on stderr, after "PROGRAM: "
+    std::string ingresso = "";  // @/NAME for standard input
+};
+
+void PrintTo(const caso_errato& c, std::ostream* os) { *os << c.nome; }
+
+const std::string PORTE = "(le porte sono AND, OR, XOR, NAND, NOR, XNOR, in maiuscole o minuscole)";
+
+const caso_errato errati[] = {
+    {"UnknownOption", "unit_trainer", {"--colour"}, "opzione non riconosciuta: «--colour»"},
+    {"ShortOption", "net_classifier", {"-g", "AND"}, "opzione non riconosciuta: «-g»"},
+    {"AmbiguousAbbreviation", "unit_trainer", {"--s"}, "opzione ambigua: «--s» (--seed, --step)"},
+    {"UnknownGate", "unit_classifier", {"--gate", "xand"}, "porta sconosciuta: «xand» " + PORTE},
+    {"GateCode", "net_trainer", {"--gate=2"}, "porta sconosciuta: «2» " + PORTE},
+    {"GateMissing", "unit_trainer", {"--gate"}, "l'opzione --gate vuole un valore"},
+    {"SeedNotANumber",
+     "unit_trainer",
+     {"--seed=12a"},
+     "seme non valido: «12a» (un intero da 0 a 4294967295)"},
+    {"SeedNegative",
+     "unit_classifier",
+     {"--seed", "-1"},
+     "seme non valido: «-1» (un intero da 0 a 4294967295)"},
+    {"SeedTooLarge",
+     "net_classifier",
+     {"--seed", "4294967296"},
+     "seme non valido: «4294967296» (un intero da 0 a 4294967295)"},
+    {"SeedEmpty", "unit_trainer", {"--seed="}, "seme non valido: «» (un intero da 0 a 4294967295)"},
+    // net_trainer's starting weights are fixed: it has no seed to take.
+    {"SeedOfNetTrainer", "net_trainer", {"--seed", "1"}, "opzione non riconosciuta: «--seed»"},
+    {"PauseNotANumber",
+     "net_trainer",
+     {"--pause", "1s"},
+     "pausa non valida: «1s» (millisecondi, un intero da 0 a 10000)"},
+    {"PauseTooLong",
+     "unit_trainer",
+     {"--pause=10001"},
+     "pausa non valida: «10001» (millisecondi, un intero da 0 a 10000)"},
+    {"PauseOfAClassifier", "unit_classifier", {"--pause", "5"}, "opzione non riconosciuta: «--pause»"},
+    {"WeightsOfATrainer",
+     "unit_trainer",
+     {"--weights", "@/unita.txt"},
+     "opzione non riconosciuta: «--weights»"},
+    {"NoWindowWithAValue", "net_classifier", {"--no-window=yes"}, "l'opzione --no-window non vuole valori"},
+    {"Argument",
+     "unit_classifier",
+     {"--seed", "3", "OR"},
+     "argomento inatteso: «OR» (il programma vuole solo opzioni)"},
+    {"WeightsMissing",
+     "unit_classifier",
+     {"--weights", "@/manca.txt"},
+     "impossibile leggere i pesi dal file @/manca.txt: il file non esiste"},
+    {"WeightsUnreadable",
+     "net_classifier",
+     {"--weights=@"},
+     "impossibile leggere i pesi dal file @: è una cartella"},
+    {"WeightsEmpty",
+     "net_classifier",
+     {"--gate", "XOR", "--seed", "3", "--weights", "@/vuoto.txt"},
+     "il file @/vuoto.txt è vuoto: nessun peso da leggere"},
+    {"WeightsStdinEmpty",
+     "unit_classifier",
+     {"--weights", "-"},
+     "lo standard input è vuoto: nessun peso da leggere",
+     "@/vuoto.txt"},
+    {"NoReport",
+     "unit_classifier",
+     {"--weights", "@/traccia.txt"},
+     "nessun rapporto di unit_trainer nel file @/traccia.txt (manca la riga «Percettrone:»)"},
+    {"OtherTrainersReport",
+     "unit_classifier",
+     {"--weights", "@/rete.txt"},
+     "nessun rapporto di unit_trainer nel file @/rete.txt (manca la riga «Percettrone:»)"},
+    {"ReportCutShort",
+     "net_classifier",
+     {"--weights", "-"},
+     "il rapporto di net_trainer nello standard input si interrompe alla riga 14, che dovrebbe essere "
+     "«pout.bias = …;»",
+     "@/interrotto.txt"},
+    {"ValueNotANumber",
+     "unit_classifier",
+     {"--weights", "@/nan.txt"},
+     "valore non valido alla riga 3 del rapporto di unit_trainer nel file @/nan.txt: «nan» non è un numero "
+     "finito"},
+    {"ValueInfinite",
+     "net_classifier",
+     {"--weights", "@/infinito.txt"},
+     "valore non valido alla riga 5 del rapporto di net_trainer nel file @/infinito.txt: «-inf» non è un "
+     "numero finito"},
+};
+
+std::string con_cartella(std::string testo, const std::string& cartella) {
+    for (size_t p = testo.find('@'); p != std::string::npos; p = testo.find('@', p + cartella.size()))
+        testo.replace(p, 1, cartella);
+    return testo;
+}
+
+class InputErrato : public testing::TestWithParam<caso_errato> {};
+
+}  // namespace
+
+// One line that says what is wrong and one that points to --help, status 2, nothing on stdout,
+// and no window ever created on the display that the program could have used.
+TEST_P(InputErrato, OneLineStatusTwoNoWindow) {
+    const caso_errato& c = GetParam();
+    cartella_temporanea cartella;
+    for (const auto& f : file_di_prova) avvio::scrivi_file(cartella, f.nome, f.testo);
+    std::string radice = cartella.percorso.string();
+    comando k{programma(c.programma), {}, con_cartella(c.ingresso, radice)};
+    for (const std::string& a : c.argomenti) k.argomenti.push_back(con_cartella(a, radice));
+
+    Xvfb x;
+    avvio::Osservatore finestre;
+    Programma p(k);
+    ASSERT_TRUE(p.processo().attendi(20)) << "still running";
+    EXPECT_EQ(finestre.finestre_create(), 0);
+    ASSERT_TRUE(WIFEXITED(p.processo().stato())) << p.processo().stato();
+    EXPECT_EQ(WEXITSTATUS(p.processo().stato()), 2);
+    EXPECT_EQ(p.processo().uscita(), "");
+    std::string nome = c.programma;
+    EXPECT_EQ(p.processo().errori(), nome + ": " + con_cartella(c.riga, radice) + "\nUsare «" + nome +
+                                         " --help» per le istruzioni.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Opzioni, InputErrato, testing::ValuesIn(errati),
+                         [](const testing::TestParamInfo<caso_errato>& i) {
+                             return std::string(i.param.nome);
+                         });
+
+namespace {
+
+struct caso_aiuto {
+    const char* programma;
+    std::vector<std::string> presenti;  // the options --help lists
+    std::vector<std::string> assenti;   // and those the program does not take
+    std::string porta;                  // its gate without --gate
+};
+
+void PrintTo(const caso_aiuto& c, std::ostream* os) { *os << c.programma; }
+
+class Aiuto : public testing::TestWithParam<caso_aiuto> {};
+
+// Runs the program with one argument and no display; its wait status.
+int esegui_senza_display(const std::string& nome, const std::string& argomento, std::string* uscita,
+                         std::string* errori) {
+    Programma p({programma(nome), {argomento}, "", true});
+    if (!p.processo().attendi(20)) return -1;
+    *uscita = p.processo().uscita();
+    *errori = p.processo().errori();
+    return p.processo().stato();
+}
+
+}  // namespace
+
+// --help: the usage and the program's own options on stdout, status 0, no display needed.
+TEST_P(Aiuto, HelpListsTheProgramsOptions) {
+    const caso_aiuto& c = GetParam();
+    std::string uscita, errori;
+    int stato = esegui_senza_display(c.programma, "--help", &uscita, &errori);
+    EXPECT_TRUE(uscito_con_zero(stato));
+    EXPECT_EQ(errori, "");
+    EXPECT_EQ(uscita.rfind("Uso: " + std::string(c.programma) + " [OPZIONE]...\n", 0), 0u) << uscita;
+    for (const std::string& o : c.presenti) EXPECT_NE(uscita.find("\n  " + o), std::string::npos) << o;
+    for (const std::string& o : c.assenti) EXPECT_EQ(uscita.find(o), std::string::npos) << o;
+    EXPECT_NE(uscita.find("(senza opzione: " + c.porta + ")"), std::string::npos) << uscita;
+}
+
+// --version: the program, the package and its version, status 0.
+TEST_P(Aiuto, VersionNamesProgramAndPackage) {
+    const caso_aiuto& c = GetParam();
+    std::string uscita, errori;
+    int stato = esegui_senza_display(c.programma, "--version", &uscita, &errori);
+    EXPECT_TRUE(uscito_con_zero(stato));
+    EXPECT_EQ(errori, "");
+    EXPECT_EQ(uscita.rfind(std::string(c.programma) + " (percettroni) 1.0.0\n", 0), 0u) << uscita;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Opzioni, Aiuto,
+    testing::Values(
+        caso_aiuto{"unit_trainer",
+                   {"--gate=PORTA", "--seed=N", "--pause=MS", "--no-window", "--help", "--version"},
+                   {"--weights"},
+                   "AND"},
+        caso_aiuto{"net_trainer",
+                   {"--gate=PORTA", "--pause=MS", "--no-window", "--help", "--version"},
+                   {"--seed", "--weights"},
+                   "AND"},
+        caso_aiuto{"unit_classifier",
+                   {"--gate=PORTA", "--seed=N", "--weights=FILE", "--no-window", "--help", "--version"},
+                   {"--pause"},
+                   "OR"},
+        caso_aiuto{"net_classifier",
+                   {"--gate=PORTA", "--seed=N", "--weights=FILE", "--no-window", "--help", "--version"},
+                   {"--pause"},
+                   "AND"}),
+    [](const testing::TestParamInfo<caso_aiuto>& i) { return std::string(i.param.programma); });
+
+namespace {
+
+struct caso_finestra {
+    const char* programma;
+    std::vector<std::string> argomenti;
+};
+
+void PrintTo(const caso_finestra& c, std::ostream* os) { *os << c.programma; }
+
+class SenzaFinestra : public testing::TestWithParam<caso_finestra> {};
+
+// Waits until the child's stdout holds `byte` bytes (or `secondi` pass).
+bool attendi_byte(Processo& p, size_t byte, double secondi) {
+    double limite = adesso() + secondi;
+    while (p.uscita().size() < byte) {
+        if (adesso() > limite || !p.vivo()) return p.uscita().size() >= byte;
+        dormi(0.02);
+    }
+    return true;
+}
+
+// The first seed whose unit is right from its first epoch: a replay of one frame.
+std::string seme_breve() {
+    for (unsigned seme = 1;; seme++)
+        if (simulatore::simula_unit_trainer(0, seme).epoche == 1) return std::to_string(seme);
+}
+
+}  // namespace
+
+// With --no-window and no DISPLAY at all: the program ends by itself with status 0 and nothing
+// on stderr, and its stdout is, byte for byte, that of the same run in a window ended by a key.
+TEST_P(SenzaFinestra, SameStdoutAsTheWindowedRun) {
+    const caso_finestra& c = GetParam();
+    std::vector<std::string> argomenti = c.argomenti;
+    if (std::string(c.programma) == "unit_trainer") argomenti = {"--seed", seme_breve()};
+
+    std::vector<std::string> senza = argomenti;
+    senza.push_back("--no-window");
+    Programma solo_testo({programma(c.programma), senza, "", true});
+    ASSERT_TRUE(solo_testo.processo().attendi(120)) << "--no-window must end by itself";
+    EXPECT_TRUE(uscito_con_zero(solo_testo.processo().stato())) << solo_testo.processo().errori();
+    EXPECT_EQ(solo_testo.processo().errori(), "");
+    std::string testo = solo_testo.processo().uscita();
+    ASSERT_FALSE(testo.empty());
+
+    Xvfb x;
+    Programma con_finestra(programma(c.programma), argomenti);
+    Processo& p = con_finestra.processo();
+    // Everything is written by the flush before the key wait; a key then ends the run.
+    ASSERT_TRUE(attendi_byte(p, testo.size(), 120)) << p.errori();
+    ASSERT_TRUE(p.vivo()) << "the windowed run waits for a key";
+    premi_tasto();
+    ASSERT_TRUE(p.attendi(20));
+    EXPECT_TRUE(uscito_con_zero(p.stato()));
+    EXPECT_TRUE(stesso_testo(p.uscita(), testo));
+}
+
+INSTANTIATE_TEST_SUITE_P(Opzioni, SenzaFinestra,
+                         testing::Values(caso_finestra{"unit_trainer", {}}, caso_finestra{"net_trainer", {}},
+                                         caso_finestra{"unit_classifier", {"--seed", "7"}},
+                                         caso_finestra{"net_classifier", {"--seed=7"}}),
+                         [](const testing::TestParamInfo<caso_finestra>& i) {
+                             return std::string(i.param.programma);
+                         });
