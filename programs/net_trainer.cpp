@@ -1,5 +1,6 @@
 // net_trainer: two input-side units and an output unit learn a gate by this network's own rule.
 #include <array>
+#include <cstring>
 
 #include "core/allenamento.h"
 #include "core/percettrone.h"
@@ -7,6 +8,7 @@
 #include "report/stampe.h"
 #include "process/processo.h"
 #include "runner/esecuzione.h"
+#include "runner/passo_passo.h"
 #include "view/vista.h"
 
 // A build may choose another gate (PERCETTRONI_PORTA) and test builds another epoch limit; the
@@ -34,7 +36,10 @@ static void imposta_pesi(percettrone* p, double w1, double w2, double bias) {
 #define PERCETTRONI_W2_P_EXT_1 (-0.628797)
 #endif
 
-int main() {
+int main(int argc, char** argv) {
+    // TEMPORARY, to be replaced by the options parser (runner/opzioni, its passo_passo field):
+    // exactly one argument, "--step", asks for the replay that the keyboard drives.
+    const bool passo_passo = argc == 2 && std::strcmp(argv[1], "--step") == 0;
     const double soglia = 0.5;
     const int pausa_ms = 10;
 
@@ -92,7 +97,12 @@ int main() {
         return 0;
     }
     stampa_risultati_net_trainer(p_ext_1, p_ext_2, pout);
-    riproduci(tipo, 1, epoche, {{&linee_1, rosso}, {&linee_2, verde}, {&linee_out, blu}}, pausa_ms);
+    if (passo_passo) {
+        riproduci_passo_passo(tipo, 1, epoche, {{&linee_1, rosso}, {&linee_2, verde}, {&linee_out, blu}},
+                              pausa_ms);
+    } else {
+        riproduci(tipo, 1, epoche, {{&linee_1, rosso}, {&linee_2, verde}, {&linee_out, blu}}, pausa_ms);
+    }
     attendi_tasto();
     return 0;
 }

@@ -1,5 +1,6 @@
 // unit_trainer: one unit learns its gate; the window replays its decision line epoch by epoch.
 #include <array>
+#include <cstring>
 
 #include "core/allenamento.h"
 #include "core/percettrone.h"
@@ -7,6 +8,7 @@
 #include "report/stampe.h"
 #include "process/processo.h"
 #include "runner/esecuzione.h"
+#include "runner/passo_passo.h"
 #include "view/vista.h"
 
 // A build may choose another gate (PERCETTRONI_PORTA) and test builds another epoch limit; the
@@ -22,7 +24,10 @@ const int tipo = PERCETTRONI_TIPO;
 const int MAX_EPOCHE = PERCETTRONI_MAX_EPOCHE;
 static_assert(porta_valida(tipo), "tipo must be a gate code from 0 to 5");
 
-int main() {
+int main(int argc, char** argv) {
+    // TEMPORARY, to be replaced by the options parser (runner/opzioni, its passo_passo field):
+    // exactly one argument, "--step", asks for the replay that the keyboard drives.
+    const bool passo_passo = argc == 2 && std::strcmp(argv[1], "--step") == 0;
     const double soglia = 0.5;
     const int pausa_ms = 100;
 
@@ -56,7 +61,11 @@ int main() {
         return 0;
     }
     stampa_risultati_unit_trainer(unita);
-    riproduci(tipo, 0, epoche, {{&linee, rosso}}, pausa_ms);
+    if (passo_passo) {
+        riproduci_passo_passo(tipo, 0, epoche, {{&linee, rosso}}, pausa_ms);
+    } else {
+        riproduci(tipo, 0, epoche, {{&linee, rosso}}, pausa_ms);
+    }
     attendi_tasto();
     return 0;
 }
