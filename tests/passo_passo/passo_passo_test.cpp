@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -297,6 +298,67 @@ TEST(PassoPasso, NetTrainerXorPagesAndEscape) {
     ASSERT_TRUE(r.processo().attendi(10));
     EXPECT_TRUE(uscito_con_zero(r.processo().stato()));
     EXPECT_TRUE(stesso_testo(a.testo, r.processo().uscita()));
+}
+
+namespace {
+
+// Counts the key presses the X server delivers to the program's window, auto-repeats included,
+// from a connection of its own that listens to the window as the program does.
+class ContaPressioni {
+  public:
+    ContaPressioni() {
+        XSetErrorHandler(errore_tollerato);
+        d_ = XOpenDisplay(nullptr);
+        if (d_ == nullptr) return;
+        Window w = finestra_programma(d_, DefaultRootWindow(d_));
+        // The program draws into, and takes its keys on, the child that fills its window.
+        Window radice, padre, *figli = nullptr;
+        unsigned n = 0;
+        if (w != 0 && XQueryTree(d_, w, &radice, &padre, &figli, &n) != 0) {
+            for (unsigned i = 0; i < n; i++) XSelectInput(d_, figli[i], KeyPressMask);
+            XSelectInput(d_, w, KeyPressMask);
+        }
+        if (figli != nullptr) XFree(figli);
+        XSync(d_, False);
+    }
+    ~ContaPressioni() {
+        if (d_ != nullptr) XCloseDisplay(d_);
+    }
+    ContaPressioni(const ContaPressioni&) = delete;
+    ContaPressioni& operator=(const ContaPressioni&) = delete;
+
+    // The presses delivered so far.
+    int pressioni() {
+        if (d_ == nullptr) return -1;
+        XSync(d_, False);
+        while (XPending(d_) > 0) {
+            XEvent e;
+            XNextEvent(d_, &e);
+            conte_ += e.type == KeyPress;
+        }
+        return conte_;
+    }
+
+  private:
+    Display* d_ = nullptr;
+    int conte_ = 0;
+};
+
+}  // namespace
+
+// A key held down for a second and a half: the server repeats it, and the replay moves one
+// epoch for each press delivered, no more and no fewer, and shows where they end.
+TEST(PassoPasso, HeldKeyMovesOneEpochForEachRepeat) {
+    allenatore a = net_trainer_xor();
+    Xvfb x(true);
+    Replay r(a);
+    r.mostra(1, "in pausa", "the start");
+    ContaPressioni conta;
+    ASSERT_EQ(conta.pressioni(), 0);
+    ASSERT_EQ(std::system("xdotool mousemove 400 300 keydown Right sleep 1.5 keyup Right"), 0);
+    int n = conta.pressioni();
+    ASSERT_GT(n, 5) << "the server did not repeat the held key";
+    r.mostra(1 + n, "in pausa", std::to_string(n) + " presses of a held Right");
 }
 
 // Keys pressed after Enter in one burst belong to the final wait: the first of them ends it.
