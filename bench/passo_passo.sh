@@ -78,15 +78,17 @@ for giro in $(seq 1 "$GIRI_ATTESA"); do
   done
 done
 
-# A key press to the title of its frame: Right from epoch e to e + 1, GIRI times in a row.
+# A key press to the title of its frame, GIRI times in a row: Right to epoch 2, Left back to 1.
 for a in "${allenatori[@]}"; do
   nome=$(basename "$a")
   echo "key latency: $nome" >&2
   avvia "$a"
-  for e in $(seq 1 "$GIRI"); do
+  for giro in $(seq 1 "$GIRI"); do
+    tasto=Right epoca=2
+    ((giro % 2)) || tasto=Left epoca=1
     t0=$(adesso)
-    xdotool mousemove 400 300 key Right
-    attendi_titolo " - epoca $((e + 1))/[0-9]* - in pausa"
+    xdotool mousemove 400 300 key "$tasto"
+    attendi_titolo " - epoca $epoca/[0-9]* - in pausa"
     awk -v t0="$t0" -v t1="$(adesso)" 'BEGIN { print t1 - t0 }' >>"$DATI/tasto_$nome"
   done
   xdotool mousemove 400 300 key Return

@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include <algorithm>
+
 #include "process/processo.h"
 
 static_assert(tasti::p == KEY_P && tasti::esc == KEY_ESC && tasti::invio == KEY_ENTER &&
@@ -19,12 +21,16 @@ int tasto_in_attesa() {
     return readkey() >> 8;
 }
 
-void attendi_tasto_in_arrivo() {
+int attendi_tasto_in_arrivo(int ms) {
     // The same look every 10 ms as the final wait: next to no CPU, and the close button gets in.
-    while (keypressed() == 0) {
+    while (keypressed() == 0 && ms != 0) {
         termina_se_chiusa();
-        sleep_ms(10);
+        int passo = ms < 0 ? 10 : std::min(ms, 10);
+        sleep_ms(passo);
+        ms = ms < 0 ? ms : ms - passo;
     }
+    termina_se_chiusa();
+    return ms;
 }
 
 void titola_finestra(const std::string& stato) {

@@ -62,13 +62,13 @@ void riproduci_passo_passo(int tipo, int legenda, int epoche, std::initializer_l
     posizione_replay pos{0, false, false};
     disegna_fotogramma(tipo, legenda, pos.k, storie);
     titola(pos, epoche);
+    // What is left of the shown frame's pause while playing: a key that changes nothing does
+    // not cut it short.
+    int resto = pausa_ms;
     while (!pos.lasciata) {
-        if (pos.in_corsa) {
-            sleep_ms(pausa_ms);
-            termina_se_chiusa();
-        } else {
-            attendi_tasto_in_arrivo();
-        }
+        // Playing, the pause is slept in the same 10 ms looks as the wait, so a key or the close
+        // button is seen within 10 ms, not only at the frame's end.
+        resto = attendi_tasto_in_arrivo(pos.in_corsa ? resto : -1);
         // Every key that came meanwhile is applied before anything is drawn: a burst or a held
         // key moves as many epochs as it pressed and the window shows only where they end.
         posizione_replay prima = pos;
@@ -80,10 +80,14 @@ void riproduci_passo_passo(int tipo, int legenda, int epoche, std::initializer_l
             }
         }
         bool toccata = pos.k != prima.k || pos.in_corsa != prima.in_corsa || pos.lasciata;
-        if (prima.in_corsa && !toccata) {
+        if (prima.in_corsa && !toccata && resto == 0) {
             // A whole pause went by untouched while playing: the next frame is due.
             pos.k += 1;
             pos.in_corsa = pos.k < epoche - 1;
+        }
+        if (pos.k != prima.k || pos.in_corsa != prima.in_corsa) {
+            // A new frame, or play just started: a whole pause before the next one.
+            resto = pausa_ms;
         }
         if (pos.k != prima.k) {
             disegna_fotogramma(tipo, legenda, pos.k, storie);
