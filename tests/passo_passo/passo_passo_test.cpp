@@ -254,9 +254,12 @@ TEST(PassoPasso, UnitTrainerEveryKey) {
     r.premi("Next", 12);  // a tenth of 37 is less than 10: 10 epochs
     r.premi("Prior", 2);
     r.premi("Prior", 1);
+    // A key that cannot move shows no change; the next move shows it did not wrap either.
+    r.premi("Right", 2);
     r.premi("End", 37);
     r.premi("Right", 37);
     r.premi("Next", 37);
+    r.premi("Left", 36);
     r.premi("Home", 1);
     r.premi(raffica("Right", 9), 10);
     r.premi(raffica("Left", 4), 6);
