@@ -32,8 +32,7 @@ cpu() { awk -v tick="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); print ($12 + $13)
 attendi_titolo() {
   local fine=$((SECONDS + 30))
   while ((SECONDS < fine)); do
-    local w
-    for w in $(xdotool search --name "$1" 2>/dev/null); do return 0; done
+    [ -n "$(xdotool search --name "$1" 2>/dev/null)" ] && return 0
     sleep 0.01
   done
   echo "no window titled '$1'" >&2
