@@ -8,6 +8,7 @@
 #include "process/processo.h"
 #include "runner/esecuzione.h"
 #include "runner/opzioni.h"
+#include "runner/passo_passo.h"
 #include "view/vista.h"
 
 // A build may choose another gate (PERCETTRONI_PORTA) and test builds another epoch limit; the
@@ -107,7 +108,12 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     stampa_risultati_net_trainer(p_ext_1, p_ext_2, pout);
-    riproduci(o.tipo, 1, epoche, {{&linee_1, rosso}, {&linee_2, verde}, {&linee_out, blu}}, o.pausa_ms);
+    if (o.passo_passo) {
+        riproduci_passo_passo(o.tipo, 1, epoche, {{&linee_1, rosso}, {&linee_2, verde}, {&linee_out, blu}},
+                              o.pausa_ms);
+    } else {
+        riproduci(o.tipo, 1, epoche, {{&linee_1, rosso}, {&linee_2, verde}, {&linee_out, blu}}, o.pausa_ms);
+    }
     attendi_fine();
     return 0;
 }

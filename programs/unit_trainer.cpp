@@ -8,6 +8,7 @@
 #include "process/processo.h"
 #include "runner/esecuzione.h"
 #include "runner/opzioni.h"
+#include "runner/passo_passo.h"
 #include "view/vista.h"
 
 // A build may choose another gate (PERCETTRONI_PORTA) and test builds another epoch limit; the
@@ -70,7 +71,11 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     stampa_risultati_unit_trainer(unita);
-    riproduci(o.tipo, 0, epoche, {{&linee, rosso}}, o.pausa_ms);
+    if (o.passo_passo) {
+        riproduci_passo_passo(o.tipo, 0, epoche, {{&linee, rosso}}, o.pausa_ms);
+    } else {
+        riproduci(o.tipo, 0, epoche, {{&linee, rosso}}, o.pausa_ms);
+    }
     attendi_fine();
     return 0;
 }

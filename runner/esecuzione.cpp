@@ -83,6 +83,15 @@ void segnala_non_appresa(int tipo, int max_epoche) {
                  max_epoche == 1 ? "epoca" : "epoche");
 }
 
+void disegna_fotogramma(int tipo, int legenda, int k, std::initializer_list<storia_colorata> storie) {
+    cls(tipo, legenda);
+    for (storia_colorata s : storie) {
+        retta r = (*s.linee)[static_cast<std::size_t>(k)];
+        traccia_retta(r.m, r.q, s.colore);
+    }
+    stampa_epoca(k + 1);
+}
+
 void riproduci(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
                int pausa_ms) {
     if (!con_finestra) {
@@ -91,12 +100,7 @@ void riproduci(int tipo, int legenda, int epoche, std::initializer_list<storia_c
     for (int k = 0; k < epoche; k++) {
         // Between two frames: each pause stays the one nanosleep it is, so a close waits for it.
         termina_se_chiusa();
-        cls(tipo, legenda);
-        for (storia_colorata s : storie) {
-            retta r = (*s.linee)[static_cast<std::size_t>(k)];
-            traccia_retta(r.m, r.q, s.colore);
-        }
-        stampa_epoca(k + 1);
+        disegna_fotogramma(tipo, legenda, k, storie);
         sleep_ms(pausa_ms);
     }
 }

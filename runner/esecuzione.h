@@ -34,6 +34,10 @@ struct storia_colorata {
     int colore;
 };
 
+// The replay's frame of epoch k + 1: a fresh scene, slot k of every history in its colour and
+// the label k + 1.
+void disegna_fotogramma(int tipo, int legenda, int k, std::initializer_list<storia_colorata> storie);
+
 // One frame per epoch: a fresh scene, slot k of every history in its colour, the label k + 1,
 // then the pause. A close of the window ends the program before the next frame. The last frame
 // stays on screen. Without a window there is nothing to replay.

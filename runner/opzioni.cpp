@@ -28,8 +28,7 @@ enum codice_opzione : int {
 };
 
 // The options this program takes, in the order --help lists them, closed by getopt's empty entry.
-// The programs that replay (those with a pause) take --step too, which only sets passo_passo:
-// the stepped replay does the rest, and --help leaves it to that replay to document.
+// The programs that replay (those with a pause) take --step too, the replay the keys drive.
 std::vector<option> opzioni_di(const programma& p) {
     bool riproduce = p.pausa_ms >= 0;
     std::vector<option> v = {{"gate", required_argument, nullptr, GATE}};
@@ -187,6 +186,9 @@ esito_opzioni analizza_opzioni(int argc, char* argv[], const programma& p) {
         return errore("argomento inatteso: " + tra_virgolette(argv[optind]) +
                       " (il programma vuole solo opzioni)");
     }
+    if (o.passo_passo && o.senza_finestra) {
+        return errore("--step e --no-window non vanno insieme: senza finestra non c'è ripresa da guidare");
+    }
     // Read last, once every option is known to be right; all the weights or none.
     if (con_pesi) {
         pesi_letti letti = leggi_pesi(file_pesi, p.report);
@@ -214,6 +216,10 @@ std::string testo_aiuto(const programma& p) {
         s += "  --pause=MS       la pausa di ogni fotogramma della ripresa, da 0 a " +
              std::to_string(PAUSA_MASSIMA_MS) + "\n";
         s += "                   millisecondi (senza opzione: " + std::to_string(p.pausa_ms) + ")\n";
+        s += "  --step           la ripresa si guida coi tasti: Destra o Spazio avanti,\n";
+        s += "                   Sinistra indietro, PagGiù e PagSu un decimo della ripresa,\n";
+        s += "                   Inizio e Fine la prima e l'ultima epoca, P avvia e ferma,\n";
+        s += "                   Invio o Esc lascia la ripresa sull'ultima epoca\n";
     }
     if (p.pesi) {
         s += "  --weights=FILE   i pesi del rapporto di " + std::string(autore_del_rapporto(p.report)) +

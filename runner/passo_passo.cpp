@@ -1,0 +1,99 @@
+#include "runner/passo_passo.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "process/processo.h"
+#include "process/tastiera.h"
+
+posizione_replay dopo_tasto(posizione_replay pos, int tasto, int epoche) {
+    const int ultimo = epoche - 1;
+    const int decimo = std::max(10, epoche / 10);
+    switch (tasto) {
+        case tasti::destra:
+        case tasti::spazio:
+            pos.k += 1;
+            break;
+        case tasti::sinistra:
+            pos.k -= 1;
+            break;
+        case tasti::pagina_giu:
+            pos.k += decimo;
+            break;
+        case tasti::pagina_su:
+            pos.k -= decimo;
+            break;
+        case tasti::inizio:
+            pos.k = 0;
+            break;
+        case tasti::fine:
+            pos.k = ultimo;
+            break;
+        case tasti::p:
+            pos.in_corsa = !pos.in_corsa;
+            break;
+        case tasti::invio:
+        case tasti::invio_tastierino:
+        case tasti::esc:
+            pos.k = ultimo;
+            pos.in_corsa = false;
+            pos.lasciata = true;
+            break;
+        default:
+            break;
+    }
+    pos.k = std::clamp(pos.k, 0, ultimo);
+    // Playing means moving towards the last frame: there it has nowhere to go.
+    pos.in_corsa = pos.in_corsa && pos.k < ultimo;
+    return pos;
+}
+
+// "epoca 12/44 - in pausa", and so on: the title tells a class where the replay stands.
+static void titola(posizione_replay pos, int epoche) {
+    const char* stato = pos.lasciata ? "fine" : pos.in_corsa ? "in riproduzione" : "in pausa";
+    titola_finestra("epoca " + std::to_string(pos.k + 1) + "/" + std::to_string(epoche) + " - " + stato);
+}
+
+void riproduci_passo_passo(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
+                           int pausa_ms) {
+    // The trace and the report are on the console before the window waits for the teacher.
+    std::fflush(stdout);
+    posizione_replay pos{0, false, false};
+    disegna_fotogramma(tipo, legenda, pos.k, storie);
+    titola(pos, epoche);
+    // What is left of the shown frame's pause while playing: a key that changes nothing does
+    // not cut it short.
+    int resto = pausa_ms;
+    while (!pos.lasciata) {
+        // Playing, the pause is slept in the same 10 ms looks as the wait, so a key or the close
+        // button is seen within 10 ms, not only at the frame's end.
+        resto = attendi_tasto_in_arrivo(pos.in_corsa ? resto : -1);
+        // Every key that came meanwhile is applied before anything is drawn: a burst or a held
+        // key moves as many epochs as it pressed and the window shows only where they end.
+        posizione_replay prima = pos;
+        for (int tasto = tasto_in_attesa(); tasto >= 0; tasto = tasto_in_attesa()) {
+            pos = dopo_tasto(pos, tasto, epoche);
+            if (pos.lasciata) {
+                // What was pressed after it belongs to the final wait.
+                break;
+            }
+        }
+        bool toccata = pos.k != prima.k || pos.in_corsa != prima.in_corsa || pos.lasciata;
+        if (prima.in_corsa && !toccata && resto == 0) {
+            // A whole pause went by untouched while playing: the next frame is due.
+            pos.k += 1;
+            pos.in_corsa = pos.k < epoche - 1;
+        }
+        if (pos.k != prima.k || pos.in_corsa != prima.in_corsa) {
+            // A new frame, or play just started: a whole pause before the next one.
+            resto = pausa_ms;
+        }
+        if (pos.k != prima.k) {
+            disegna_fotogramma(tipo, legenda, pos.k, storie);
+        }
+        if (pos.k != prima.k || pos.in_corsa != prima.in_corsa || pos.lasciata) {
+            titola(pos, epoche);
+        }
+    }
+}

@@ -1,0 +1,482 @@
+// The replay under --step on a desktop (Xvfb with openbox), driven by real key presses: every
+// frame it stops on is compared, pixel for pixel, with the independent model's frame of that
+// epoch, and the title with where the replay stands; the close button ends it in every state.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "aiuti.h"
+#include "modello.h"
+#include "process/tastiera.h"
+#include "runner/passo_passo.h"
+#include "simulatore.h"
+#include "supporto.h"
+
+// After GoogleTest: Xlib's macros (None, Bool, Status) would clash with its names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+using namespace supporto;
+using namespace simulatore;
+
+namespace {
+
+// Windows come and go while they are listed: such an error only fails that one request.
+int errore_tollerato(Display*, XErrorEvent*) { return 0; }
+
+bool prende_chiusura(Display* d, Window w) {
+    Atom* protocolli = nullptr;
+    int n = 0;
+    bool prende = false;
+    if (XGetWMProtocols(d, w, &protocolli, &n) != 0) {
+        for (int i = 0; i < n; i++)
+            prende = prende || protocolli[i] == XInternAtom(d, "WM_DELETE_WINDOW", False);
+        XFree(protocolli);
+    }
+    return prende;
+}
+
+// The program's window inside openbox's frame: the one that takes WM_DELETE_WINDOW.
+Window finestra_programma(Display* d, Window w) {
+    if (prende_chiusura(d, w)) return w;
+    Window radice, padre, *figli = nullptr;
+    unsigned n = 0;
+    Window trovata = 0;
+    if (XQueryTree(d, w, &radice, &padre, &figli, &n) == 0) return 0;
+    for (unsigned i = 0; i < n && trovata == 0; i++) trovata = finestra_programma(d, figli[i]);
+    if (figli != nullptr) XFree(figli);
+    return trovata;
+}
+
+// What the program's window shows now, and its title (empty ones when it cannot be read).
+struct vista_finestra {
+    Immagine immagine;
+    std::string titolo;
+};
+
+vista_finestra guarda() {
+    vista_finestra v;
+    XSetErrorHandler(errore_tollerato);
+    Display* d = XOpenDisplay(nullptr);
+    if (d == nullptr) return v;
+    Window w = finestra_programma(d, DefaultRootWindow(d));
+    char* nome = nullptr;
+    if (w != 0 && XFetchName(d, w, &nome) != 0 && nome != nullptr) {
+        v.titolo = nome;
+        XFree(nome);
+    }
+    XImage* x = w != 0 ? XGetImage(d, w, 0, 0, 800, 600, AllPlanes, ZPixmap) : nullptr;
+    if (x != nullptr) {
+        v.immagine.larghezza = 800;
+        v.immagine.altezza = 600;
+        v.immagine.pixel.resize(800 * 600);
+        for (int r = 0; r < 600; r++)
+            for (int c = 0; c < 800; c++)
+                v.immagine.pixel[static_cast<size_t>(r * 800 + c)] =
+                    static_cast<rgb>(XGetPixel(x, c, r) & 0xFFFFFF);
+        XDestroyImage(x);
+    }
+    XCloseDisplay(d);
+    return v;
+}
+
+// Looks at the window until `pronta` accepts it or `secondi` pass; returns the last look.
+vista_finestra attendi_vista(const std::function<bool(const vista_finestra&)>& pronta, double secondi = 10) {
+    double limite = adesso() + secondi;
+    vista_finestra v = guarda();
+    while (!pronta(v) && adesso() < limite) {
+        dormi(0.02);
+        v = guarda();
+    }
+    return v;
+}
+
+// Empty when the two pictures are the same, else how many pixels differ and the first ones.
+std::string differenze(const Immagine& im, const Immagine& atteso) {
+    if (im.pixel.size() != atteso.pixel.size()) return "the window could not be read";
+    long quante = 0;
+    std::string elenco;
+    for (int r = 0; r < atteso.altezza; r++)
+        for (int c = 0; c < atteso.larghezza; c++)
+            if (im.at(c, r) != atteso.at(c, r) && ++quante <= 8)
+                elenco += " (" + std::to_string(c) + "," + std::to_string(r) + ")";
+    return quante == 0 ? "" : std::to_string(quante) + " pixels differ:" + elenco;
+}
+
+// The lines of one slot, each with the colour the replay draws it in.
+using linee_colorate = std::vector<std::pair<linea, rgb>>;
+
+// The frame labelled `epoca`: the gate's scene, every line whose ends have int rows, the label.
+Immagine quadro_atteso(int porta, int legenda, const linee_colorate& linee, int epoca) {
+    int tabella[4];
+    for (int i = 0; i < 4; i++) tabella[i] = bersaglio(porta, i);
+    std::vector<modello::tratto> tratti;
+    for (const auto& [l, colore] : linee) {
+        segmento s{};
+        if (estremi(l, &s)) tratti.push_back({s.c0, s.r0, s.c1, s.r1, colore});
+    }
+    return modello::fotogramma_riproduzione(simulatore::nome_porta(porta), tabella, legenda, tratti, epoca);
+}
+
+// A trainer run under --step, as the model knows it.
+struct allenatore {
+    std::string nome;        // the executable's name, which heads the title
+    std::string eseguibile;  // its path
+    std::vector<std::string> ambiente;
+    int epoche;
+    std::string testo;                    // the whole stdout
+    std::function<Immagine(int)> quadro;  // the model's frame of an epoch
+};
+
+allenatore unit_trainer(unsigned seme) {
+    corsa_unita c = simula_unit_trainer(0, seme);
+    std::vector<linea> storia = c.storia;
+    return {"unit_trainer", supporto::programma("unit_trainer"), con_seme(seme), c.epoche, c.testo, [storia](int e) {
+                return quadro_atteso(0, 0, {{storia[static_cast<size_t>(e - 1)], ROSSO}}, e);
+            }};
+}
+
+allenatore net_trainer_xor() {
+    corsa_rete c = simula_net_trainer(2);
+    std::vector<std::array<linea, 3>> storia = c.storia;
+    return {
+        "net_trainer_porta_XOR", variante("net_trainer_porta_XOR"), {}, c.epoche, c.testo, [storia](int e) {
+            const std::array<linea, 3>& s = storia[static_cast<size_t>(e - 1)];
+            return quadro_atteso(2, 1, {{s[0], ROSSO}, {s[1], VERDE}, {s[2], BLU}}, e);
+        }};
+}
+
+// The title for an epoch and a state ("in pausa", "in riproduzione", "fine").
+std::string titolo(const allenatore& a, int epoca, const std::string& stato) {
+    return a.nome + " - epoca " + std::to_string(epoca) + "/" + std::to_string(a.epoche) + " - " + stato;
+}
+
+// The epoch a title of this trainer names, 0 when it names none.
+int epoca_del_titolo(const allenatore& a, const std::string& t) {
+    std::string testa = a.nome + " - epoca ";
+    if (t.rfind(testa, 0) != 0) return 0;
+    return std::atoi(t.c_str() + testa.size());
+}
+
+// The trainer stepping on a desktop: started with --step, its first frame awaited.
+class Replay {
+  public:
+    explicit Replay(const allenatore& a)
+        : a_(a), p_(avvio{.eseguibile = a.eseguibile, .argomenti = {"--step"}, .ambiente = a.ambiente}) {}
+
+    Processo& processo() { return p_; }
+
+    // Waits until the window shows epoch `epoca`'s frame under its title, and checks both.
+    void mostra(int epoca, const std::string& stato, const std::string& dopo) {
+        std::string t = titolo(a_, epoca, stato);
+        Immagine atteso = a_.quadro(epoca);
+        vista_finestra v = attendi_vista(
+            [&](const vista_finestra& v) { return v.titolo == t && v.immagine.pixel == atteso.pixel; });
+        EXPECT_EQ(v.titolo, t) << "after " << dopo << "\n" << p_.errori();
+        std::string d = differenze(v.immagine, atteso);
+        EXPECT_EQ(d, "") << "frame " << epoca << " after " << dopo;
+        if (!d.empty())
+            salva_ppm(v.immagine, ::testing::TempDir() + a_.nome + "-" + std::to_string(epoca) + ".ppm");
+    }
+
+    // Presses `tasti` (one xdotool key list) and checks the frame they must end on.
+    void premi(const std::string& tasti, int epoca, const std::string& stato = "in pausa") {
+        premi_tasto(tasti);
+        mostra(epoca, stato, tasti);
+    }
+
+    // Starts play with P, lets it run past epoch `oltre`, pauses it with P: the epoch it
+    // stopped on, whose frame and title are checked, or 0 when play was not seen.
+    int suona_e_ferma(int oltre) {
+        premi_tasto("p");
+        vista_finestra v = attendi_vista([&](const vista_finestra& v) {
+            return v.titolo.find(" - in riproduzione") != std::string::npos &&
+                   epoca_del_titolo(a_, v.titolo) > oltre;
+        });
+        if (v.titolo.find(" - in riproduzione") == std::string::npos) {
+            ADD_FAILURE() << "no play past epoch " << oltre << ": " << v.titolo;
+            return 0;
+        }
+        premi_tasto("p");
+        v = attendi_vista(
+            [&](const vista_finestra& v) { return v.titolo.find(" - in pausa") != std::string::npos; });
+        int k = epoca_del_titolo(a_, v.titolo);
+        EXPECT_GT(k, oltre) << v.titolo;
+        EXPECT_LT(k, a_.epoche) << "play ran to the end before P paused it";
+        if (k > 0) mostra(k, "in pausa", "P pressed again");
+        return k;
+    }
+
+  private:
+    const allenatore& a_;
+    Processo p_;
+};
+
+// A burst of `n` presses of one key, sent with no delay between them.
+std::string raffica(const std::string& tasto, int n) {
+    std::string s = "--delay 0";
+    for (int i = 0; i < n; i++) s += " " + tasto;
+    return s;
+}
+
+}  // namespace
+
+// The unit trainer (seed 2: 37 epochs) through every key, past both ends, a burst, play then
+// pause, play to the end, Enter, and the final key.
+TEST(PassoPasso, UnitTrainerEveryKey) {
+    allenatore a = unit_trainer(2);
+    ASSERT_EQ(a.epoche, 37);
+    Xvfb x(true);
+    Replay r(a);
+    r.mostra(1, "in pausa", "the start");
+    // The trace and the report are out whole before any key.
+    EXPECT_TRUE(stesso_testo(a.testo, r.processo().uscita()));
+    r.premi("Left", 1);
+    r.premi("Right", 2);
+    r.premi("space", 3);
+    r.premi("Left", 2);
+    r.premi("Next", 12);  // a tenth of 37 is less than 10: 10 epochs
+    r.premi("Prior", 2);
+    r.premi("Prior", 1);
+    // A key that cannot move shows no change; the next move shows it did not wrap either.
+    r.premi("Right", 2);
+    r.premi("End", 37);
+    r.premi("Right", 37);
+    r.premi("Next", 37);
+    r.premi("Left", 36);
+    r.premi("Home", 1);
+    r.premi(raffica("Right", 9), 10);
+    r.premi(raffica("Left", 4), 6);
+    int k = r.suona_e_ferma(8);
+    ASSERT_GT(k, 0);
+    r.premi("Right", k + 1);
+    // Played from here, it stops on the last frame, paused.
+    premi_tasto("p");
+    r.mostra(37, "in pausa", "playing to the end");
+    r.premi("Return", 37, "fine");
+    EXPECT_TRUE(r.processo().vivo()) << "Enter leaves the replay for the final wait";
+    premi_tasto("a");
+    ASSERT_TRUE(r.processo().attendi(10));
+    EXPECT_TRUE(uscito_con_zero(r.processo().stato()));
+    EXPECT_TRUE(stesso_testo(a.testo, r.processo().uscita()));
+    EXPECT_EQ(r.processo().errori(), "");
+}
+
+// The network on XOR (2326 epochs: a page is 232) with its three lines, left with Escape.
+TEST(PassoPasso, NetTrainerXorPagesAndEscape) {
+    allenatore a = net_trainer_xor();
+    ASSERT_EQ(a.epoche, 2326);
+    Xvfb x(true);
+    Replay r(a);
+    r.mostra(1, "in pausa", "the start");
+    EXPECT_TRUE(stesso_testo(a.testo, r.processo().uscita()));
+    r.premi("Next", 233);
+    r.premi("Next", 465);
+    r.premi("Prior", 233);
+    r.premi("End", 2326);
+    r.premi("Next", 2326);
+    r.premi("Left", 2325);
+    r.premi("Home", 1);
+    r.premi("Prior", 1);
+    r.premi(raffica("space", 30), 31);
+    ASSERT_GT(r.suona_e_ferma(60), 0);
+    r.premi("Escape", 2326, "fine");
+    premi_tasto();
+    ASSERT_TRUE(r.processo().attendi(10));
+    EXPECT_TRUE(uscito_con_zero(r.processo().stato()));
+    EXPECT_TRUE(stesso_testo(a.testo, r.processo().uscita()));
+}
+
+namespace {
+
+// Counts the key presses the X server delivers to the program's window, auto-repeats included,
+// from a connection of its own that listens to the window as the program does.
+class ContaPressioni {
+  public:
+    ContaPressioni() {
+        XSetErrorHandler(errore_tollerato);
+        d_ = XOpenDisplay(nullptr);
+        if (d_ == nullptr) return;
+        Window w = finestra_programma(d_, DefaultRootWindow(d_));
+        // The program draws into, and takes its keys on, the child that fills its window.
+        Window radice, padre, *figli = nullptr;
+        unsigned n = 0;
+        if (w != 0 && XQueryTree(d_, w, &radice, &padre, &figli, &n) != 0) {
+            for (unsigned i = 0; i < n; i++) XSelectInput(d_, figli[i], KeyPressMask);
+            XSelectInput(d_, w, KeyPressMask);
+        }
+        if (figli != nullptr) XFree(figli);
+        XSync(d_, False);
+    }
+    ~ContaPressioni() {
+        if (d_ != nullptr) XCloseDisplay(d_);
+    }
+    ContaPressioni(const ContaPressioni&) = delete;
+    ContaPressioni& operator=(const ContaPressioni&) = delete;
+
+    // The presses delivered so far.
+    int pressioni() {
+        if (d_ == nullptr) return -1;
+        XSync(d_, False);
+        while (XPending(d_) > 0) {
+            XEvent e;
+            XNextEvent(d_, &e);
+            conte_ += e.type == KeyPress;
+        }
+        return conte_;
+    }
+
+  private:
+    Display* d_ = nullptr;
+    int conte_ = 0;
+};
+
+}  // namespace
+
+// A key held down for a second and a half: the server repeats it, and the replay moves one
+// epoch for each press delivered, no more and no fewer, and shows where they end.
+TEST(PassoPasso, HeldKeyMovesOneEpochForEachRepeat) {
+    allenatore a = net_trainer_xor();
+    Xvfb x(true);
+    Replay r(a);
+    r.mostra(1, "in pausa", "the start");
+    ContaPressioni conta;
+    ASSERT_EQ(conta.pressioni(), 0);
+    ASSERT_EQ(std::system("xdotool mousemove 400 300 keydown Right sleep 1.5 keyup Right"), 0);
+    int n = conta.pressioni();
+    ASSERT_GT(n, 5) << "the server did not repeat the held key";
+    r.mostra(1 + n, "in pausa", std::to_string(n) + " presses of a held Right");
+}
+
+// Keys pressed after Enter in one burst belong to the final wait: the first of them ends it.
+TEST(PassoPasso, KeyAfterEnterEndsTheFinalWait) {
+    allenatore a = unit_trainer(2);
+    Xvfb x(true);
+    Replay r(a);
+    r.mostra(1, "in pausa", "the start");
+    premi_tasto("--delay 0 Return space");
+    ASSERT_TRUE(r.processo().attendi(10)) << "the key after Enter is the final key";
+    EXPECT_TRUE(uscito_con_zero(r.processo().stato()));
+}
+
+namespace {
+
+struct caso_chiusura {
+    const char* nome;
+    bool rete;
+    bool suona;
+};
+
+void PrintTo(const caso_chiusura& c, std::ostream* os) { *os << c.nome; }
+
+class ChiusuraPassoPasso : public ::testing::TestWithParam<caso_chiusura> {};
+
+}  // namespace
+
+// The close button ends the stepped replay at once, paused or playing, with status 0 and the
+// whole trace and report.
+TEST_P(ChiusuraPassoPasso, EndsAtOnceWithStatusZero) {
+    const caso_chiusura& c = GetParam();
+    allenatore a = c.rete ? net_trainer_xor() : unit_trainer(2);
+    Xvfb x(true);
+    Replay r(a);
+    r.mostra(1, "in pausa", "the start");
+    double resto = 1e9;
+    if (c.suona) {
+        premi_tasto("p");
+        vista_finestra v =
+            attendi_vista([&](const vista_finestra& v) { return epoca_del_titolo(a, v.titolo) > 2; });
+        ASSERT_NE(v.titolo.find(" - in riproduzione"), std::string::npos) << v.titolo;
+        // What play still had to go when it was seen.
+        resto = (a.epoche - epoca_del_titolo(a, v.titolo)) * (c.rete ? 0.010 : 0.100);
+    }
+    double inizio = adesso();
+    ASSERT_EQ(chiedi_chiusura(chiusura::gestore), 1);
+    ASSERT_TRUE(r.processo().attendi(10)) << "still open after the close request";
+    EXPECT_LT(adesso() - inizio, resto) << "ended no sooner than play would have";
+    EXPECT_TRUE(uscito_con_zero(r.processo().stato()));
+    EXPECT_TRUE(stesso_testo(a.testo, r.processo().uscita()));
+    EXPECT_EQ(r.processo().errori(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(PassoPasso, ChiusuraPassoPasso,
+                         ::testing::Values(caso_chiusura{"UnitTrainerPaused", false, false},
+                                           caso_chiusura{"UnitTrainerPlaying", false, true},
+                                           caso_chiusura{"NetTrainerXorPaused", true, false},
+                                           caso_chiusura{"NetTrainerXorPlaying", true, true}),
+                         [](const ::testing::TestParamInfo<caso_chiusura>& i) {
+                             return std::string(i.param.nome);
+                         });
+
+// Without --step the title stays the one the window starts with, the program's name.
+TEST(PassoPasso, TitleUntouchedWithoutTheOption) {
+    Xvfb x(true);
+    Processo p(supporto::programma("net_trainer"));
+    ASSERT_TRUE(attendi_rapporto(p, RAPPORTO_RETE, 30)) << p.errori();
+    vista_finestra v = attendi_vista([](const vista_finestra& v) { return !v.titolo.empty(); });
+    EXPECT_EQ(v.titolo, "net_trainer");
+    premi_tasto();
+    ASSERT_TRUE(p.attendi(20));
+    EXPECT_TRUE(uscito_con_zero(p.stato()));
+}
+
+namespace {
+
+// One key in a replay of `epoche` frames, from a position to the one expected.
+struct caso_tasto {
+    const char* nome;
+    int epoche;
+    posizione_replay prima;
+    int tasto;
+    posizione_replay dopo;
+};
+
+void PrintTo(const caso_tasto& c, std::ostream* os) { *os << c.nome; }
+
+class DopoTasto : public ::testing::TestWithParam<caso_tasto> {};
+
+constexpr posizione_replay ferma(int k) { return {k, false, false}; }
+constexpr posizione_replay in_corsa(int k) { return {k, true, false}; }
+constexpr posizione_replay lasciata(int k) { return {k, false, true}; }
+
+}  // namespace
+
+// The table of the keys, without a window: moves, both ends, pages, play and leave.
+TEST_P(DopoTasto, MovesAsTheKeysSay) {
+    const caso_tasto& c = GetParam();
+    posizione_replay p = dopo_tasto(c.prima, c.tasto, c.epoche);
+    EXPECT_EQ(p.k, c.dopo.k);
+    EXPECT_EQ(p.in_corsa, c.dopo.in_corsa);
+    EXPECT_EQ(p.lasciata, c.dopo.lasciata);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PassoPasso, DopoTasto,
+    ::testing::Values(caso_tasto{"RightOn", 37, ferma(4), tasti::destra, ferma(5)},
+                      caso_tasto{"SpaceOn", 37, ferma(4), tasti::spazio, ferma(5)},
+                      caso_tasto{"LeftBack", 37, ferma(4), tasti::sinistra, ferma(3)},
+                      caso_tasto{"LeftAtFirst", 37, ferma(0), tasti::sinistra, ferma(0)},
+                      caso_tasto{"RightAtLast", 37, ferma(36), tasti::destra, ferma(36)},
+                      caso_tasto{"PageAtLeastTen", 37, ferma(4), tasti::pagina_giu, ferma(14)},
+                      caso_tasto{"PageATenth", 2326, ferma(4), tasti::pagina_giu, ferma(236)},
+                      caso_tasto{"PageBackATenth", 2326, ferma(500), tasti::pagina_su, ferma(268)},
+                      caso_tasto{"PageStopsAtLast", 37, ferma(30), tasti::pagina_giu, ferma(36)},
+                      caso_tasto{"PageBackStopsAtFirst", 37, ferma(5), tasti::pagina_su, ferma(0)},
+                      caso_tasto{"Home", 37, ferma(20), tasti::inizio, ferma(0)},
+                      caso_tasto{"End", 37, ferma(20), tasti::fine, ferma(36)},
+                      caso_tasto{"PPlays", 37, ferma(20), tasti::p, in_corsa(20)},
+                      caso_tasto{"PPauses", 37, in_corsa(20), tasti::p, ferma(20)},
+                      caso_tasto{"PAtLastStaysPaused", 37, ferma(36), tasti::p, ferma(36)},
+                      caso_tasto{"RightWhilePlaying", 37, in_corsa(20), tasti::destra, in_corsa(21)},
+                      caso_tasto{"EndStopsPlay", 37, in_corsa(20), tasti::fine, ferma(36)},
+                      caso_tasto{"EnterLeavesOnLast", 37, in_corsa(3), tasti::invio, lasciata(36)},
+                      caso_tasto{"KeypadEnterLeaves", 37, ferma(3), tasti::invio_tastierino, lasciata(36)},
+                      caso_tasto{"EscapeLeaves", 37, ferma(3), tasti::esc, lasciata(36)},
+                      caso_tasto{"OtherKeyNothing", 37, in_corsa(3), 1, in_corsa(3)},
+                      caso_tasto{"OneFrame", 1, ferma(0), tasti::destra, ferma(0)}),
+    [](const ::testing::TestParamInfo<caso_tasto>& i) { return std::string(i.param.nome); });
