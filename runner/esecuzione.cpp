@@ -15,12 +15,14 @@
 // The X connection takes the lowest free descriptor: with 0, 1 or 2 closed it would become the
 // program's stdin, stdout or stderr, and the trace would be written into the X socket. Each closed
 // one is taken by /dev/null first; in order, so open() hands back exactly the missing number.
+// A closed stdout gets it read-only: the trace still finds no way out (EBADF, as with stdout
+// closed), so the run still ends by saying that its output was lost.
 static void occupa_descrittori_standard() {
     for (int fd = 0; fd <= 2; fd++) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
             continue;
         }
-        int nulla = open("/dev/null", O_RDWR);
+        int nulla = open("/dev/null", fd == 1 ? O_RDONLY : O_RDWR);
         if (nulla >= 0 && nulla != fd) {
             close(nulla);
         }
@@ -30,6 +32,7 @@ static void occupa_descrittori_standard() {
 void avvia_programma(int tipo, int legenda) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     occupa_descrittori_standard();
+    imposta_errore_stampe(errore_di_stampa);
     avvia_grafica();
     cls(tipo, legenda);
 }
@@ -48,6 +51,8 @@ void classifica_punti(int punti, double (*sorgente)(), double soglia,
         // The colour comes from the very value just printed, so the two never disagree.
         traccia_inputs(punto{x1, x2}, predetto == 1 ? verde : rosso);
     }
+    // The whole trace is out before the pause and the key wait.
+    svuota_stampe();
 }
 
 int allena_con_traccia(int max_epoche, const passo_campione& campione,
@@ -66,6 +71,9 @@ int allena_con_traccia(int max_epoche, const passo_campione& campione,
 
 void riproduci(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
                int pausa_ms) {
+    // Trace and report are complete: one flush puts them out before the long replay, so that a
+    // signal, a close or a lost X server during it or the key wait loses none of them.
+    svuota_stampe();
     for (int k = 0; k < epoche; k++) {
         // Between two frames: each pause stays the one nanosleep it is, so a close waits for it.
         termina_se_chiusa();
