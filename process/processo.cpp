@@ -52,8 +52,6 @@ void avvia_grafica() {
     std::atexit(verifica_finale);
     disposizioni prima = disposizioni_attuali();
     avvia_libreria(prima);
-    // Registered after the library's exit hook, so it runs before it closes the window.
-    std::atexit(segna_fine_ordinata);
     prepara_sorveglianza();
     esci_se_fallito(install_keyboard(), "la tastiera", MOTIVO_IGNOTO);
     // The window's memory is made inside set_gfx_mode and freed only by the library's shutdown:

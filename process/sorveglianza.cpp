@@ -29,6 +29,9 @@ std::atomic<bool> chiusura{false};
 // The close button's news for the watching thread: a pipe, since the library's thread, which
 // calls chiusura_premuta, must never wait.
 int avviso[2] = {-1, -1};
+// What the pipe carries: a close, or the library's shutdown (the thread then stops).
+constexpr char CHIUSURA = 1;
+constexpr char BASTA = 2;
 std::atomic<bool> fine_ordinata{false};
 std::atomic<bool> fine_presa{false};
 std::atomic<int> errore_proprio{0};
@@ -110,7 +113,7 @@ int errore_x(Display*, XErrorEvent* e) {
 // Runs on the library's thread: it only notes the close and wakes the watching thread.
 void chiusura_premuta() {
     chiusura.store(true);
-    char c = 1;
+    char c = CHIUSURA;
     ssize_t scritti = write(avviso[1], &c, 1);
     (void)scritti;
 }
@@ -140,10 +143,16 @@ void guarda_eventi() {
         XNextEvent(vedetta, &evento);
         if (evento.type == DestroyNotify && !fine_ordinata.load() &&
             nostra_finestra(evento.xdestroywindow.window)) {
+            // A server that shuts down destroys every window too, then answers no more: one
+            // round trip tells the two apart (a lost server ends in display_perso).
+            XSync(vedetta, False);
             fine_con_messaggio("Finestra distrutta da un altro programma\n");
         }
     }
 }
+
+pthread_t filo;
+bool filo_avviato = false;
 
 void* sorveglia(void*) {
     pollfd attese[2] = {{avviso[0], POLLIN, 0},
@@ -151,15 +160,17 @@ void* sorveglia(void*) {
     bool chiusa = false;
     timespec scadenza = {};
     for (;;) {
+        if (fine_ordinata.load()) {
+            return nullptr;
+        }
         guarda_eventi();
         int attesa = chiusa ? static_cast<int>(ms_a(scadenza)) : -1;
         if (chiusa && attesa == 0) {
             fine_forzata();
         }
-        if (poll(attese, 2, attesa) > 0 && (attese[0].revents & POLLIN) != 0 && !chiusa) {
-            char c;
-            ssize_t letti = read(avviso[0], &c, 1);
-            (void)letti;
+        char c = 0;
+        if (poll(attese, 2, attesa) > 0 && (attese[0].revents & POLLIN) != 0 && read(avviso[0], &c, 1) == 1 &&
+            c == CHIUSURA && !chiusa) {
             chiusa = true;
             clock_gettime(CLOCK_MONOTONIC, &scadenza);
             scadenza.tv_nsec += RESPIRO_MS * 1000000;
@@ -169,12 +180,29 @@ void* sorveglia(void*) {
     }
 }
 
+// Called by the library's shutdown before it closes the window, whether at exit or called by
+// hand: the window goes, and its watching thread with it, which closes its connection first.
+void fine_della_libreria() {
+    fine_ordinata.store(true);
+    if (filo_avviato) {
+        char c = BASTA;
+        ssize_t scritti = write(avviso[1], &c, 1);
+        (void)scritti;
+        pthread_join(filo, nullptr);
+        filo_avviato = false;
+        if (vedetta != nullptr) {
+            XCloseDisplay(vedetta);
+            vedetta = nullptr;
+        }
+    }
+}
+
 }  // namespace
 
 void prepara_sorveglianza() {
     XSetErrorHandler(errore_x);
     XSetIOErrorHandler(display_perso);
-    if (pipe2(avviso, O_CLOEXEC | O_NONBLOCK) == 0) {
+    if (avviso[0] >= 0 || pipe2(avviso, O_CLOEXEC | O_NONBLOCK) == 0) {
         // The library takes the callback before the window exists, so a close sent as soon as
         // the window shows is never lost.
         set_close_button_callback(chiusura_premuta);
@@ -195,11 +223,10 @@ void avvia_sorveglianza() {
     sigset_t maschera;
     sigfillset(&tutti);
     pthread_sigmask(SIG_BLOCK, &tutti, &maschera);
-    pthread_t filo;
-    if (pthread_create(&filo, nullptr, sorveglia, nullptr) == 0) {
-        pthread_detach(filo);
-    }
+    fine_ordinata.store(false);
+    filo_avviato = pthread_create(&filo, nullptr, sorveglia, nullptr) == 0;
     pthread_sigmask(SIG_SETMASK, &maschera, nullptr);
+    _add_exit_func(fine_della_libreria, "fine_della_libreria");
 }
 
 bool chiusura_chiesta() { return chiusura.load(); }
@@ -210,8 +237,6 @@ void svuota_uscita() {
         errore_proprio.compare_exchange_strong(atteso, errno != 0 ? errno : EIO);
     }
 }
-
-void segna_fine_ordinata() { fine_ordinata.store(true); }
 
 void verifica_finale() {
     svuota_uscita();

@@ -7,7 +7,8 @@
 void prepara_sorveglianza();
 
 // Once the window is open: a thread of this layer watches it (destroyed from outside) and, after
-// a close, ends the program itself should the main thread not have done so within 50 ms.
+// a close, ends the program itself should the main thread not have done so within 50 ms. The
+// library's shutdown (allegro_exit) stops it before it closes the window.
 void avvia_sorveglianza();
 
 // True once the window's close button has been pressed.
@@ -15,9 +16,6 @@ bool chiusura_chiesta();
 
 // Flushes stdout, keeping the errno of a write that fails. A full pipe blocks it, as any write.
 void svuota_uscita();
-
-// Set once the program ends in order (exit), before the library's exit hook closes the window.
-void segna_fine_ordinata();
 
 // Runs last at exit, after the library's exit hook: the output is flushed and, when any of it
 // was lost, the program says so on stderr and ends with status 1.
