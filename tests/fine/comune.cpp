@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "modello.h"
@@ -29,6 +30,8 @@ bool finito(pid_t pid, double secondi, int* stato) {
 }
 
 int segmenti_lasciati(pid_t pid) {
+    // Only those made in the last minute: an earlier process with the same pid may have left some.
+    time_t recente = time(nullptr) - 60;
     shm_info info;
     int ultimo = shmctl(0, SHM_INFO, reinterpret_cast<shmid_ds*>(&info));
     int lasciati = 0;
