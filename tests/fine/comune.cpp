@@ -37,7 +37,7 @@ int segmenti_lasciati(pid_t pid) {
     int lasciati = 0;
     for (int i = 0; i <= ultimo; i++) {
         shmid_ds stato;
-        if (shmctl(i, SHM_STAT, &stato) >= 0 && stato.shm_cpid == pid &&
+        if (shmctl(i, SHM_STAT, &stato) >= 0 && stato.shm_cpid == pid && stato.shm_ctime >= recente &&
             (stato.shm_perm.mode & SHM_DEST) == 0)
             lasciati++;
     }
