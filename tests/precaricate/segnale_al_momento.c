@@ -133,6 +133,9 @@ int printf(const char* formato, ...) {
     return n;
 }
 
+/* glibc's checked printf, which fortified builds call; declared here for builds that are not. */
+int __vprintf_chk(int livello, const char* formato, va_list a);
+
 int __printf_chk(int livello, const char* formato, ...) {
     conta_stampa();
     va_list a;
