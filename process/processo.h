@@ -3,15 +3,24 @@
 #pragma once
 
 // Starts the graphics library and the keyboard and opens the 800x600 window, whose close button
-// then ends the program (see termina_se_chiusa). Signals ignored at start stay ignored.
-// When any of them cannot start, says why on standard error and exits with status 1.
+// then ends the program (see termina_se_chiusa). Signals ignored at start stay ignored; the others
+// end the program as by default, at any moment. When the library, the keyboard or the window
+// cannot start, says why on standard error and exits with status 1.
 void avvia_grafica();
+
+// Names the function that tells the errno of the first write of the program's output that failed
+// (0 while none did). Every end of the run from now on asks it (the key, a close, the end of
+// main): when output was lost, a line on standard error says so and the status is 1. Called
+// before avvia_grafica, if there is a window at all.
+void controlla_stampe_alla_fine(int (*errore)());
 
 // Pauses for the given milliseconds with nanosleep; zero or negative counts return at once.
 void sleep_ms(int ms);
 
 // Ends the program with status 0, what it printed written out, once the window's close button
-// has been pressed; otherwise returns at once. The programs call it between their steps.
+// has been pressed; otherwise returns at once. The programs call it between their steps. When
+// stdout stays blocked (a full pipe nobody reads), the program ends all the same within a tenth
+// of a second, and what could not be written is dropped.
 void termina_se_chiusa();
 
 // Waits for one key press in the window (a key pressed earlier ends it at once), looking at the

@@ -24,3 +24,10 @@ void stampa_epoche_necessarie(int epoche);
 
 // One classified point: its two inputs and the prediction.
 void stampa_punto(double x1, double x2, int previsione);
+
+// The errno of the first write of these lines that failed (a full disk, a closed stdout), 0
+// while every byte went out; safe to ask from any thread.
+int errore_di_stampa();
+
+// Hands what stdout still holds to the system now, keeping the error of a write that fails.
+void svuota_stampe();

@@ -16,12 +16,14 @@
 // The X connection takes the lowest free descriptor: with 0, 1 or 2 closed it would become the
 // program's stdin, stdout or stderr, and the trace would be written into the X socket. Each closed
 // one is taken by /dev/null first; in order, so open() hands back exactly the missing number.
+// A closed stdout gets it read-only: the trace still finds no way out (EBADF, as with stdout
+// closed), so the run still ends by saying that its output was lost.
 static void occupa_descrittori_standard() {
     for (int fd = 0; fd <= 2; fd++) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
             continue;
         }
-        int nulla = open("/dev/null", O_RDWR);
+        int nulla = open("/dev/null", fd == 1 ? O_RDONLY : O_RDWR);
         if (nulla >= 0 && nulla != fd) {
             close(nulla);
         }
@@ -38,6 +40,8 @@ bool con_finestra = true;
 void avvia_programma(const opzioni& o, int legenda) {
     std::srand(o.seme_dato ? o.seme : static_cast<unsigned>(std::time(nullptr)));
     con_finestra = !o.senza_finestra;
+    // Output that could not be written turns the end of the run into a failure, window or not.
+    controlla_stampe_alla_fine(errore_di_stampa);
     if (!con_finestra) {
         return;
     }
@@ -62,6 +66,8 @@ void classifica_punti(int punti, double (*sorgente)(), double soglia,
             traccia_inputs(punto{x1, x2}, predetto == 1 ? verde : rosso);
         }
     }
+    // The whole trace is out before the pause and the key wait.
+    svuota_stampe();
 }
 
 int allena_con_traccia(int max_epoche, const passo_campione& campione,
@@ -94,6 +100,9 @@ void disegna_fotogramma(int tipo, int legenda, int k, std::initializer_list<stor
 
 void riproduci(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
                int pausa_ms) {
+    // Trace and report are complete: one flush puts them out before the long replay, so that a
+    // signal, a close or a lost X server during it or the key wait loses none of them.
+    svuota_stampe();
     if (!con_finestra) {
         return;
     }

@@ -6,6 +6,7 @@
 
 #include "process/processo.h"
 #include "process/tastiera.h"
+#include "report/stampe.h"
 
 posizione_replay dopo_tasto(posizione_replay pos, int tasto, int epoche) {
     const int ultimo = epoche - 1;
@@ -57,8 +58,9 @@ static void titola(posizione_replay pos, int epoche) {
 
 void riproduci_passo_passo(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
                            int pausa_ms) {
-    // The trace and the report are on the console before the window waits for the teacher.
-    std::fflush(stdout);
+    // The trace and the report are on the console before the window waits for the teacher, and a
+    // signal, a close or a lost X server meanwhile loses none of them.
+    svuota_stampe();
     posizione_replay pos{0, false, false};
     disegna_fotogramma(tipo, legenda, pos.k, storie);
     titola(pos, epoche);

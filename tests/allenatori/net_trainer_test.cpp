@@ -72,7 +72,8 @@ TEST_P(PortaRete, TraceAndEnding) {
         ASSERT_TRUE(rapporto) << p.errori();
         EXPECT_FALSE(p.attendi(0.3)) << "a converged run waits for a key";
         premi_tasto();
-        ASSERT_TRUE(p.attendi(20));
+        // The report is out as the replay begins (XOR's lasts about 27 s); the key waits for its end.
+        ASSERT_TRUE(p.attendi(60));
     } else {
         ASSERT_TRUE(p.attendi(60)) << "an exhausted run ends without a key";
         EXPECT_TRUE(stesso_testo(attesa.testo, p.uscita()));

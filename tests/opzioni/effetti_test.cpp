@@ -219,24 +219,30 @@ TEST(OpzionePausa, EveryFrameTakesTheGivenPause) {
     unsigned seme = seme_con_poche_epoche(&epoche);
     {
         Pause pause;
-        Programma run(programma("unit_trainer"), {"--seed", std::to_string(seme), "--pause=250"},
-                      pause.ambiente());
-        ASSERT_TRUE(attendi_rapporto(run.processo(), RAPPORTO_UNITA, 30)) << run.processo().errori();
+        // The replay is over once the key wait begins.
+        Processo run(supporto::avvio{.eseguibile = programma("unit_trainer"),
+                                     .argomenti = {"--seed", std::to_string(seme), "--pause=250"},
+                                     .ambiente = pause.ambiente(),
+                                     .segna_attesa = true});
+        ASSERT_TRUE(run.attendi_attesa(30)) << run.errori();
         EXPECT_EQ(pause.richieste(), pause_di(epoche, 0, 250000000L));
         premi_tasto();
-        ASSERT_TRUE(run.processo().attendi(20));
-        EXPECT_TRUE(uscito_con_zero(run.processo().stato()));
+        ASSERT_TRUE(run.attendi(20));
+        EXPECT_TRUE(uscito_con_zero(run.stato()));
     }
     {
         // 0: each frame's nanosleep asks for nothing.
         int frame = simulatore::simula_net_trainer(1).epoche;
         Pause pause;
-        Programma run(programma("net_trainer"), {"--gate", "OR", "--pause", "0"}, pause.ambiente());
-        ASSERT_TRUE(attendi_rapporto(run.processo(), RAPPORTO_RETE, 30)) << run.processo().errori();
+        Processo run(supporto::avvio{.eseguibile = programma("net_trainer"),
+                                     .argomenti = {"--gate", "OR", "--pause", "0"},
+                                     .ambiente = pause.ambiente(),
+                                     .segna_attesa = true});
+        ASSERT_TRUE(run.attendi_attesa(30)) << run.errori();
         EXPECT_EQ(pause.richieste(), pause_di(frame, 0, 0));
         premi_tasto();
-        ASSERT_TRUE(run.processo().attendi(20));
-        EXPECT_TRUE(uscito_con_zero(run.processo().stato()));
+        ASSERT_TRUE(run.attendi(20));
+        EXPECT_TRUE(uscito_con_zero(run.stato()));
     }
 }
 

@@ -78,7 +78,8 @@ class UscitaGuasta : public testing::TestWithParam<std::tuple<atteso, destino>> 
 
 }  // namespace
 
-// Nothing to write to, or no room: the trace is lost, the window and the key wait are not.
+// Nothing to write to, or no room: the trace is lost, the window and the key wait are not; the
+// end says so, as GNU programs do, with status 1.
 TEST_P(UscitaGuasta, ProgramStillDrawsWaitsAndEndsOnKey) {
     // Named variables rather than a structured binding: clang 14 cannot capture one in a lambda.
     const atteso a = std::get<0>(GetParam());
@@ -92,8 +93,9 @@ TEST_P(UscitaGuasta, ProgramStillDrawsWaitsAndEndsOnKey) {
     ASSERT_TRUE(f.vivo()) << "did not wait for the key";
     premi_tasto();
     ASSERT_TRUE(f.attendi(20)) << "did not end after the key";
-    EXPECT_EQ(descrivi_stato(f.stato()), "exit status 0") << f.errori();
-    EXPECT_EQ(f.errori(), "");
+    EXPECT_EQ(descrivi_stato(f.stato()), "exit status 1") << f.errori();
+    EXPECT_EQ(f.errori(), std::string(a.nome) + ": write error: " +
+                              (u == destino::chiusa ? "Bad file descriptor" : "No space left on device") + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Programmi, UscitaGuasta,
@@ -107,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(Programmi, UscitaGuasta,
 class ErroriChiusi : public testing::TestWithParam<atteso> {};
 
 // Started with stderr closed, the program still draws and waits; its fd 2 is /dev/null, never
-// the X connection, which would otherwise take the lowest free descriptor.
+// the X connection, which would otherwise take the lowest free descriptor. Its stdout is full, so
+// it ends with status 1, its message lost with stderr.
 TEST_P(ErroriChiusi, StderrIsNotTheXConnection) {
     const atteso& a = GetParam();
     Xvfb x;
@@ -118,7 +121,7 @@ TEST_P(ErroriChiusi, StderrIsNotTheXConnection) {
     EXPECT_TRUE(quadro_finale(im, a));
     premi_tasto();
     ASSERT_TRUE(f.attendi(20)) << "did not end after the key";
-    EXPECT_EQ(descrivi_stato(f.stato()), "exit status 0");
+    EXPECT_EQ(descrivi_stato(f.stato()), "exit status 1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Programmi, ErroriChiusi, testing::ValuesIn(programmi),

@@ -26,8 +26,9 @@ std::string testo_intero(const std::string& nome) {
     return testo;
 }
 
-// What a program cut short by a close leaves: the first part of its whole text, up to the end
-// of a line, and not all of it.
+// What a program cut short by a close while its stdout was blocked leaves: the first part of its
+// whole text, and not all of it. What it could not write is dropped, so the part may end inside
+// a line: the pipe took what it took.
 testing::AssertionResult parte_iniziale(const std::string& intero, const std::string& avuto) {
     if (avuto.empty()) return testing::AssertionFailure() << "nothing printed";
     if (avuto.size() >= intero.size()) return testing::AssertionFailure() << "the whole text, not a part";
@@ -36,7 +37,6 @@ testing::AssertionResult parte_iniziale(const std::string& intero, const std::st
                                        avuto.begin());
         return testing::AssertionFailure() << "parts from the model at byte " << i << " of " << avuto.size();
     }
-    if (avuto.back() != '\n') return testing::AssertionFailure() << "ends inside a line";
     return testing::AssertionSuccess() << avuto.size() << " of " << intero.size() << " bytes";
 }
 
@@ -157,9 +157,9 @@ std::string testo_lavoro(const std::string& nome) {
 
 }  // namespace
 
-// Closed while its trace is only partly read: what comes out is the model's text up to the end
-// of a line, and the status is 0.
-TEST_P(ChiusuraAlLavoro, LeavesWholeLinesOfTheTrace) {
+// Closed while its trace is only partly read: what comes out is the start of the model's text,
+// and the status is 0.
+TEST_P(ChiusuraAlLavoro, LeavesTheStartOfTheTrace) {
     const caso_lavoro& c = GetParam();
     Xvfb x(true);
     Processo f(avvio{.eseguibile = c.variante ? variante(c.nome) : programma(c.nome),
@@ -169,7 +169,7 @@ TEST_P(ChiusuraAlLavoro, LeavesWholeLinesOfTheTrace) {
     ASSERT_TRUE(attendi_finestra()) << f.errori();
     ASSERT_TRUE(f.leggi(40000)) << "ended early; " << f.errori();
     ASSERT_EQ(chiedi_chiusura(chiusura::gestore), 1);
-    // The close is seen while the program sits in a write; it ends once that write is taken.
+    // The close comes while the program sits in a write to the full pipe: it ends all the same.
     dormi(0.2);
     ASSERT_TRUE(f.attendi(20)) << "still running after the close request";
     EXPECT_EQ(descrivi_stato(f.stato()), "exit status 0") << f.errori();

@@ -1,0 +1,25 @@
+// How the program ends once its window is open: the close button, a window destroyed by another
+// client, the X server lost, output that could not be written. Internal to the process layer.
+#pragma once
+
+// Before the window shows: its close button is taken from the first moment, and the errors of
+// the X connection end the program with a line of its own instead of Xlib's exit().
+void prepara_sorveglianza();
+
+// Once the window is open: a thread of this layer watches it (destroyed from outside) and, after
+// a close, ends the program itself should the main thread not have done so within 50 ms. The
+// library's shutdown (allegro_exit) stops it before it closes the window.
+void avvia_sorveglianza();
+
+// True once the window's close button has been pressed.
+bool chiusura_chiesta();
+
+// Flushes stdout, keeping the errno of a write that fails. A full pipe blocks it, as any write.
+void svuota_uscita();
+
+// Names the function that tells the errno of the first failed write of the program's output.
+void imposta_errore_stampe(int (*errore)());
+
+// Runs last at exit, after the library's exit hook: the output is flushed and, when any of it
+// was lost, the program says so on stderr and ends with status 1.
+void verifica_finale();
