@@ -51,7 +51,9 @@ int segmenti_lasciati(pid_t pid, time_t nato) {
     int n = 0;
     for (int i = 0; i <= ultimo; i++) {
         shmid_ds st;
-        if (shmctl(i, SHM_STAT, &st) >= 0 && st.shm_cpid == pid && st.shm_ctime >= nato && (st.shm_perm.mode & SHM_DEST) == 0) n++;
+        if (shmctl(i, SHM_STAT, &st) >= 0 && st.shm_cpid == pid && st.shm_ctime >= nato &&
+            (st.shm_perm.mode & SHM_DEST) == 0)
+            n++;
     }
     return n;
 }
@@ -134,8 +136,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> schermi = elenco(argv[3]), primi = elenco(argv[4]), replay = elenco(argv[5]);
     std::vector<std::thread> fili;
     for (int w = 0; w < lavoratori; w++)
-        fili.emplace_back(lavora, w, giri / lavoratori, schermi[static_cast<size_t>(w) % schermi.size()], primi,
-                          replay);
+        fili.emplace_back(lavora, w, giri / lavoratori, schermi[static_cast<size_t>(w) % schermi.size()],
+                          primi, replay);
     for (std::thread& f : fili) f.join();
     for (const auto& [k, v] : esiti) std::printf("%s: %ld\n", k.c_str(), v);
     std::printf("sent %ld crashes %ld leftover_segments %ld\n", inviati, crash, lasciati);

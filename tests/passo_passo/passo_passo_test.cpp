@@ -136,7 +136,12 @@ struct allenatore {
 allenatore unit_trainer(unsigned seme) {
     corsa_unita c = simula_unit_trainer(0, seme);
     std::vector<linea> storia = c.storia;
-    return {"unit_trainer", supporto::programma("unit_trainer"), con_seme(seme), c.epoche, c.testo, [storia](int e) {
+    return {"unit_trainer",
+            supporto::programma("unit_trainer"),
+            con_seme(seme),
+            c.epoche,
+            c.testo,
+            [storia](int e) {
                 return quadro_atteso(0, 0, {{storia[static_cast<size_t>(e - 1)], ROSSO}}, e);
             }};
 }

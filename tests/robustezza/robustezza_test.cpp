@@ -95,7 +95,8 @@ TEST_P(UscitaGuasta, ProgramStillDrawsWaitsAndEndsOnKey) {
     ASSERT_TRUE(f.attendi(20)) << "did not end after the key";
     EXPECT_EQ(descrivi_stato(f.stato()), "exit status 1") << f.errori();
     EXPECT_EQ(f.errori(), std::string(a.nome) + ": write error: " +
-                              (u == destino::chiusa ? "Bad file descriptor" : "No space left on device") + "\n");
+                              (u == destino::chiusa ? "Bad file descriptor" : "No space left on device") +
+                              "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Programmi, UscitaGuasta,
