@@ -1,6 +1,5 @@
 // Every program started where no window can open: one line on standard error and status 1.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -38,18 +37,9 @@ void verifica_fallimento(const std::string& dove, const std::vector<std::string>
     }
 }
 
-// A display number with no X server behind it: no lock and no socket (the test servers use
-// numbers below 2000).
-std::string display_spento() {
-    for (int n = 4000; n < 5000; n++) {
-        struct stat st;
-        std::string numero = std::to_string(n);
-        if (stat(("/tmp/.X" + numero + "-lock").c_str(), &st) != 0 &&
-            stat(("/tmp/.X11-unix/X" + numero).c_str(), &st) != 0)
-            return ":" + numero;
-    }
-    return ":4999";
-}
+// A display with no X server behind it, found without looking for a free number: the test
+// servers listen on no TCP port, so the one of display 4999 on this host refuses the connection.
+const char* const DISPLAY_SPENTO = "127.0.0.1:4999";
 
 TEST(Avvio, EveryProgramFailsCleanlyWithoutDisplay) {
     unsetenv("DISPLAY");
@@ -57,9 +47,8 @@ TEST(Avvio, EveryProgramFailsCleanlyWithoutDisplay) {
 }
 
 TEST(Avvio, EveryProgramFailsCleanlyWhenNoServerAnswers) {
-    std::string d = display_spento();
-    setenv("DISPLAY", d.c_str(), 1);
-    verifica_fallimento("with DISPLAY=" + d);
+    setenv("DISPLAY", DISPLAY_SPENTO, 1);
+    verifica_fallimento(std::string("with DISPLAY=") + DISPLAY_SPENTO);
 }
 
 // The display answers but Allegro has no keyboard driver for it: the keyboard step fails alone.
