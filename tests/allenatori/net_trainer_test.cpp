@@ -89,12 +89,3 @@ INSTANTIATE_TEST_SUITE_P(AllenatoreRete, PortaRete, ::testing::Values(1, 2, 3, 4
                          [](const ::testing::TestParamInfo<int>& i) {
                              return std::string(nome_porta(i.param));
                          });
-
-// One epoch allowed: the all-correct AND epoch is the last, so nothing follows its trace.
-TEST(AllenatoreRete, AllCorrectLastAllowedEpoch) {
-    Xvfb x;
-    Processo p(variante("net_trainer_max_1"));
-    ASSERT_TRUE(p.attendi(30)) << "it must end without a key";
-    EXPECT_TRUE(uscito_con_zero(p.stato()));
-    EXPECT_TRUE(stesso_testo(epoca_0_senza_correzioni(0), p.uscita()));
-}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -124,13 +125,24 @@ TEST(AllenatoreUnita, UnitRightAtCreation) {
     EXPECT_TRUE(uscito_con_zero(p.stato()));
 }
 
-// With one epoch allowed, the all-correct epoch is the last: no count, no report, no key wait.
-TEST(AllenatoreUnita, AllCorrectLastAllowedEpoch) {
+// With one epoch allowed, the all-correct epoch is the last: no count, no report, no key wait,
+// in either trainer (a unit drawn right; the network's starting weights on AND).
+TEST(Allenatori, AllCorrectLastAllowedEpoch) {
+    struct caso {
+        const char* variante;
+        std::optional<unsigned> seme;
+        std::string atteso;
+    };
     unsigned seme = seme_giusto_alla_nascita();
-    corsa_unita attesa = simula_unit_trainer(0, seme);
-    Xvfb x;
-    Processo p(variante("unit_trainer_max_1"), con_seme(seme));
-    ASSERT_TRUE(p.attendi(30)) << "it must end without a key";
-    EXPECT_TRUE(uscito_con_zero(p.stato()));
-    EXPECT_TRUE(stesso_testo(epoca_senza_correzioni(0, attesa.iniziale), p.uscita()));
+    corsa_rete rete = simula_net_trainer(0, 1);
+    ASSERT_EQ(rete.correzioni_epoca_0, 0);
+    for (const caso& c :
+         {caso{"unit_trainer_max_1", seme, epoca_senza_correzioni(0, simula_unit_trainer(0, seme).iniziale)},
+          caso{"net_trainer_max_1", std::nullopt, rete.testo}}) {
+        Xvfb x;
+        Processo p(avvio{.eseguibile = variante(c.variante), .seme = c.seme});
+        ASSERT_TRUE(p.attendi(30)) << c.variante << " must end without a key";
+        EXPECT_TRUE(uscito_con_zero(p.stato())) << c.variante;
+        EXPECT_TRUE(stesso_testo(c.atteso, p.uscita())) << c.variante;
+    }
 }
