@@ -108,12 +108,6 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     stampa_risultati_net_trainer(p_ext_1, p_ext_2, pout);
-    if (o.passo_passo) {
-        riproduci_passo_passo(o.tipo, 1, epoche, {{&linee_1, rosso}, {&linee_2, verde}, {&linee_out, blu}},
-                              o.pausa_ms);
-    } else {
-        riproduci(o.tipo, 1, epoche, {{&linee_1, rosso}, {&linee_2, verde}, {&linee_out, blu}}, o.pausa_ms);
-    }
-    attendi_fine();
+    riproduci_e_attendi(o, 1, epoche, {{&linee_1, rosso}, {&linee_2, verde}, {&linee_out, blu}});
     return 0;
 }

@@ -71,11 +71,6 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     stampa_risultati_unit_trainer(unita);
-    if (o.passo_passo) {
-        riproduci_passo_passo(o.tipo, 0, epoche, {{&linee, rosso}}, o.pausa_ms);
-    } else {
-        riproduci(o.tipo, 0, epoche, {{&linee, rosso}}, o.pausa_ms);
-    }
-    attendi_fine();
+    riproduci_e_attendi(o, 0, epoche, {{&linee, rosso}});
     return 0;
 }

@@ -99,3 +99,13 @@ void riproduci_passo_passo(int tipo, int legenda, int epoche, std::initializer_l
         }
     }
 }
+
+void riproduci_e_attendi(const opzioni& o, int legenda, int epoche,
+                         std::initializer_list<storia_colorata> storie) {
+    if (o.passo_passo) {
+        riproduci_passo_passo(o.tipo, legenda, epoche, storie, o.pausa_ms);
+    } else {
+        riproduci(o.tipo, legenda, epoche, storie, o.pausa_ms);
+    }
+    attendi_fine();
+}

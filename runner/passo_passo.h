@@ -26,3 +26,8 @@ posizione_replay dopo_tasto(posizione_replay pos, int tasto, int epoche);
 // one that left stay for the final wait. A close of the window ends the program at any moment.
 void riproduci_passo_passo(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
                            int pausa_ms);
+
+// A converged trainer's end: the replay the options ask for (driven by the keys with --step, at
+// its pace otherwise), then the final wait.
+void riproduci_e_attendi(const opzioni& o, int legenda, int epoche,
+                         std::initializer_list<storia_colorata> storie);
