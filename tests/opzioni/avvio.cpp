@@ -3,7 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace avvio {
+namespace riga_comando {
 
 std::string scrivi_file(const supporto::cartella_temporanea& c, const std::string& nome,
                         const std::string& testo) {
@@ -39,4 +39,4 @@ int Osservatore::finestre_create() {
     return create_;
 }
 
-}  // namespace avvio
+}  // namespace riga_comando

@@ -9,7 +9,7 @@
 
 #include "supporto.h"
 
-namespace avvio {
+namespace riga_comando {
 
 // How one program is started: its arguments, and what else its start changes.
 struct comando {
@@ -53,4 +53,4 @@ class Osservatore {
 std::string scrivi_file(const supporto::cartella_temporanea& c, const std::string& nome,
                         const std::string& testo);
 
-}  // namespace avvio
+}  // namespace riga_comando

@@ -16,8 +16,8 @@
 #include "supporto.h"
 
 using namespace supporto;
-using avvio::comando;
-using avvio::Programma;
+using riga_comando::comando;
+using riga_comando::Programma;
 
 namespace {
 
@@ -265,7 +265,7 @@ TEST(OpzionePesi, UnitTrainerReportInUnitClassifier) {
     std::string traccia = solo_testo("unit_trainer", {"--gate", "OR", "--seed", "3"});
     ASSERT_TRUE(stesso_testo(corsa.testo, traccia));
     cartella_temporanea cartella;
-    std::string file = avvio::scrivi_file(cartella, "run.txt", traccia);
+    std::string file = riga_comando::scrivi_file(cartella, "run.txt", traccia);
 
     modello::classificatore c = modello::unit_classifier();
     c.unita = {
@@ -285,7 +285,7 @@ TEST(OpzionePesi, NetTrainerReportInNetClassifier) {
     std::string traccia = solo_testo("net_trainer", {"--gate", "XOR"});
     ASSERT_TRUE(stesso_testo(corsa.testo, traccia));
     cartella_temporanea cartella;
-    std::string file = avvio::scrivi_file(cartella, "run.txt", traccia);
+    std::string file = riga_comando::scrivi_file(cartella, "run.txt", traccia);
 
     modello::classificatore c = con_porta(modello::net_classifier(), 2);
     c.unita.clear();

@@ -13,8 +13,8 @@
 #include "supporto.h"
 
 using namespace supporto;
-using avvio::comando;
-using avvio::Programma;
+using riga_comando::comando;
+using riga_comando::Programma;
 
 namespace {
 
@@ -156,13 +156,13 @@ class InputErrato : public testing::TestWithParam<caso_errato> {};
 TEST_P(InputErrato, OneLineStatusTwoNoWindow) {
     const caso_errato& c = GetParam();
     cartella_temporanea cartella;
-    for (const auto& f : file_di_prova) avvio::scrivi_file(cartella, f.nome, f.testo);
+    for (const auto& f : file_di_prova) riga_comando::scrivi_file(cartella, f.nome, f.testo);
     std::string radice = cartella.percorso.string();
     comando k{programma(c.programma), {}, con_cartella(c.ingresso, radice)};
     for (const std::string& a : c.argomenti) k.argomenti.push_back(con_cartella(a, radice));
 
     Xvfb x;
-    avvio::Osservatore finestre;
+    riga_comando::Osservatore finestre;
     Programma p(k);
     ASSERT_TRUE(p.processo().attendi(20)) << "still running";
     EXPECT_EQ(finestre.finestre_create(), 0);
