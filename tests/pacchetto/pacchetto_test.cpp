@@ -111,8 +111,8 @@ TEST(Pacchetto, DebNeedsAllegroRuntimeAndItsProgramRuns) {
 }
 
 // The desktop menu: an entry per program, valid, in a terminal, matched to its window by the
-// WM_CLASS it carries (its name); the icon each names, in every size its folder says; the
-// AppStream description, valid and naming the four entries.
+// WM_CLASS it carries (its name), with an action per gate; the icon each names, in every size its folder
+// says; the AppStream description, valid and naming the four entries.
 TEST(Pacchetto, MenuEntriesIconAndMetainfoAreValid) {
     cartella_temporanea tmp;
     fs::path deb = crea_pacchetto(tmp.percorso);
@@ -129,9 +129,18 @@ TEST(Pacchetto, MenuEntriesIconAndMetainfoAreValid) {
         // Hints (two main categories, Education and Science) are not failures.
         esegui("desktop-file-validate --no-hints " + tra_apici(voce));
         std::vector<std::string> campi = righe(leggi_file(voce.string()));
-        for (const std::string& campo : std::vector<std::string>{
-                 "Exec=" + nome, "Terminal=true", "Icon=percettroni", "StartupWMClass=" + nome,
-                 "Categories=Education;Science;ArtificialIntelligence;"})
+        std::vector<std::string> attesi = {"Exec=" + nome,
+                                           "Terminal=true",
+                                           "Icon=percettroni",
+                                           "StartupWMClass=" + nome,
+                                           "Categories=Education;Science;ArtificialIntelligence;",
+                                           "Actions=AND;OR;XOR;NAND;NOR;XNOR;"};
+        // One desktop action per gate, which starts the program with that gate.
+        for (const char* porta : {"AND", "OR", "XOR", "NAND", "NOR", "XNOR"}) {
+            attesi.push_back(std::string("[Desktop Action ") + porta + "]");
+            attesi.push_back("Exec=" + nome + " --gate " + porta);
+        }
+        for (const std::string& campo : attesi)
             EXPECT_NE(std::find(campi.begin(), campi.end(), campo), campi.end()) << nome << ": " << campo;
         EXPECT_NE(descrizione.find(">" + nome + ".desktop<"), std::string::npos) << nome;
     }
