@@ -26,7 +26,7 @@ costruisci() {
   if ! (
     set -e
     unset SOURCE_DATE_EPOCH CFLAGS CXXFLAGS CPPFLAGS LDFLAGS
-    cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPERCETTRONI_TESTS=OFF
+    cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
     nice cmake --build "$2" --parallel "$(nproc)"
     cd "$2"
     cpack -G DEB -B "$2/deb"
