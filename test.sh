@@ -15,11 +15,18 @@ jobs=$(nproc)
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 
-run_build() {
+# Configures and compiles a build in the foreground, with every core.
+compila() {
   local preset=$1
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" --parallel "$jobs" >/dev/null
+}
+
+# Runs a compiled build's tests and counts them.
+prova() {
+  local preset=$1
+  echo "== $preset: tests"
   ctest --preset "$preset" --parallel "$jobs"
   # Reached only when every test passed (set -e).
   passati=$((passati + $(ctest --preset "$preset" -N | sed -n 's/^Total Tests: //p')))
@@ -42,16 +49,21 @@ compile_only() {
 
 passati=0
 
-run_build plain
+compila plain
+# The sanitizers' build compiles while the plain tests, which mostly wait on their windows, run.
+compile_only sanitizers &
+sanitizers=$!
+prova plain
+scripts/controlli.sh build
+wait "$sanitizers"
 # The optimiser finds warnings of its own, and Debian's clang lags behind g++ in C++20.
 compile_only release &
 release=$!
 compile_only clang &
 clang=$!
-scripts/controlli.sh build
 echo "== reproducible package"
 scripts/riproducibile.sh
-run_build sanitizers
+prova sanitizers
 scripts/valgrind.sh
 wait "$release"
 wait "$clang"
