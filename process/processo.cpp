@@ -66,7 +66,7 @@ void avvia_grafica() {
     // a signal meanwhile frees it first. Once made, it is marked for removal at once.
     proteggi_creazione_finestra(prima);
     int modo = set_gfx_mode(GFX_AUTODETECT_WINDOWED, 800, 600, 0, 0);
-    rilascia_memoria_condivisa();
+    rilascia_memoria_della_finestra();
     ripristina_disposizioni(prima);
     esci_se_fallito(modo, "la finestra 800x600", MOTIVO_IGNOTO);
     avvia_sorveglianza();

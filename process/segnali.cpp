@@ -1,5 +1,9 @@
 #include "process/segnali.h"
 
+// clang-format off: xalleg.h requires allegro.h first.
+#include <allegro.h>
+#include <xalleg.h>
+// clang-format on
 #include <sys/shm.h>
 #include <unistd.h>
 
@@ -68,19 +72,37 @@ void proteggi_creazione_finestra(const disposizioni& prima) {
     }
 }
 
+namespace {
+
+// Marks the segment `id` for removal if this process made it since it started its window.
+void rilascia_se_nostro(int id, const shmid_ds& stato) {
+    if (stato.shm_cpid == getpid() && stato.shm_ctime + 1 >= inizio &&
+        (stato.shm_perm.mode & SHM_DEST) == 0) {
+        // Linux still lets the X server attach a segment marked so, should it not have yet.
+        shmctl(id, IPC_RMID, nullptr);
+    }
+}
+
+}  // namespace
+
 void rilascia_memoria_condivisa() {
-    // The library keeps the segment's id to itself; the system's list of segments tells which
-    // ones this process made. Each step is one system call.
+    // Inside the window's creation the library may not have stored the segment's id yet: the
+    // system's list of segments tells which ones this process made. Each step is one system
+    // call, one for every segment of the machine.
     shm_info info;
     int ultimo = shmctl(0, SHM_INFO, reinterpret_cast<shmid_ds*>(&info));
-    pid_t io = getpid();
     for (int i = 0; i <= ultimo; i++) {
         shmid_ds stato;
         int id = shmctl(i, SHM_STAT, &stato);
-        if (id >= 0 && stato.shm_cpid == io && stato.shm_ctime + 1 >= inizio &&
-            (stato.shm_perm.mode & SHM_DEST) == 0) {
-            // Linux still lets the X server attach a segment marked so, should it not have yet.
-            shmctl(id, IPC_RMID, nullptr);
+        if (id >= 0) {
+            rilascia_se_nostro(id, stato);
         }
+    }
+}
+
+void rilascia_memoria_della_finestra() {
+    shmid_ds stato;
+    if (_xwin.use_shm && shmctl(_xwin.shminfo.shmid, IPC_STAT, &stato) == 0) {
+        rilascia_se_nostro(_xwin.shminfo.shmid, stato);
     }
 }

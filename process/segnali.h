@@ -23,3 +23,7 @@ void proteggi_creazione_finestra(const disposizioni& prima);
 // system frees each one once the last process holding it (this one or the X server) lets it go,
 // whichever way this process ends. Async-signal-safe.
 void rilascia_memoria_condivisa();
+
+// The same for the one segment the library holds for the open window, found at once from the
+// library's own record of it rather than from the system's list; for the end of the start-up.
+void rilascia_memoria_della_finestra();

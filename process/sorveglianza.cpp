@@ -154,7 +154,19 @@ void guarda_eventi() {
 pthread_t filo;
 bool filo_avviato = false;
 
+// Its own connection: the library's thread reads every event of the library's and drops those
+// it does not use, a DestroyNotify among them. Opened here, so the program does not wait for it.
+void apri_vedetta() {
+    vedetta = XOpenDisplay(nullptr);
+    if (vedetta != nullptr) {
+        XSelectInput(vedetta, _xwin.wm_window, StructureNotifyMask);
+        XSelectInput(vedetta, _xwin.window, StructureNotifyMask);
+        XFlush(vedetta);
+    }
+}
+
 void* sorveglia(void*) {
+    apri_vedetta();
     pollfd attese[2] = {{avviso[0], POLLIN, 0},
                         {vedetta != nullptr ? ConnectionNumber(vedetta) : -1, POLLIN, 0}};
     bool chiusa = false;
@@ -210,14 +222,6 @@ void prepara_sorveglianza() {
 }
 
 void avvia_sorveglianza() {
-    // Its own connection: the library's thread reads every event of the library's and drops
-    // those it does not use, a DestroyNotify among them.
-    vedetta = XOpenDisplay(nullptr);
-    if (vedetta != nullptr) {
-        XSelectInput(vedetta, _xwin.wm_window, StructureNotifyMask);
-        XSelectInput(vedetta, _xwin.window, StructureNotifyMask);
-        XFlush(vedetta);
-    }
     // Every signal blocked in it, so that none is taken on this thread.
     sigset_t tutti;
     sigset_t maschera;
