@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "glifi.h"
+#include "modello.h"
 
 using supporto::Immagine;
 using supporto::rgb;
@@ -88,4 +89,35 @@ bool estremi(simulatore::linea l, segmento* s) {
     s->c0 = 100;
     s->c1 = 700;
     return riga_intera(sinistra, &s->r0) && riga_intera(destra, &s->r1);
+}
+
+supporto::Immagine quadro_atteso(int porta, int legenda, const linee_colorate& linee, int epoca) {
+    int tabella[4];
+    for (int i = 0; i < 4; i++) tabella[i] = simulatore::bersaglio(porta, i);
+    std::vector<modello::tratto> tratti;
+    for (const auto& [l, colore] : linee) {
+        segmento s{};
+        if (estremi(l, &s)) tratti.push_back({s.c0, s.r0, s.c1, s.r1, colore});
+    }
+    return modello::fotogramma_riproduzione(simulatore::nome_porta(porta), tabella, legenda, tratti, epoca);
+}
+
+std::string differenze(const supporto::Immagine& im, const supporto::Immagine& atteso) {
+    if (im.pixel.size() != atteso.pixel.size()) return "no screen could be read";
+    long quante = 0;
+    std::string elenco;
+    for (int r = 0; r < atteso.altezza; r++)
+        for (int c = 0; c < atteso.larghezza; c++)
+            if (im.at(c, r) != atteso.at(c, r) && ++quante <= 8)
+                elenco += " (" + std::to_string(c) + "," + std::to_string(r) + ")";
+    return quante == 0 ? "" : std::to_string(quante) + " pixels differ:" + elenco;
+}
+
+bool attendi_byte(supporto::Processo& p, size_t byte, double secondi) {
+    double limite = supporto::adesso() + secondi;
+    while (p.uscita().size() < byte) {
+        if (supporto::adesso() > limite || !p.vivo()) return p.uscita().size() >= byte;
+        supporto::dormi(0.02);
+    }
+    return true;
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "simulatore.h"
 #include "supporto.h"
@@ -37,3 +39,16 @@ struct segmento {
     int c0, r0, c1, r1;
 };
 bool estremi(simulatore::linea l, segmento* s);
+
+// The lines of one slot, each with the colour the replay draws it in.
+using linee_colorate = std::vector<std::pair<simulatore::linea, supporto::rgb>>;
+
+// The frame labelled `epoca`: the gate's scene, every line whose ends have int rows drawn from
+// those unmoved ends, and the label.
+supporto::Immagine quadro_atteso(int porta, int legenda, const linee_colorate& linee, int epoca);
+
+// Empty when the two pictures are the same, else how many pixels differ and the first ones.
+std::string differenze(const supporto::Immagine& im, const supporto::Immagine& atteso);
+
+// Waits until the child's stdout holds `byte` bytes (or `secondi` pass, or it ends).
+bool attendi_byte(supporto::Processo& p, size_t byte, double secondi);

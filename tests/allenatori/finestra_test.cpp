@@ -19,34 +19,6 @@ using namespace simulatore;
 
 namespace {
 
-// The lines of one slot, each with the colour the replay draws it in.
-using linee_colorate = std::vector<std::pair<linea, rgb>>;
-
-// The frame labelled `epoca`: the gate's scene, every line whose ends have int rows drawn from
-// those unmoved ends, and the label.
-Immagine quadro_atteso(int porta, int legenda, const linee_colorate& linee, int epoca) {
-    int tabella[4];
-    for (int i = 0; i < 4; i++) tabella[i] = bersaglio(porta, i);
-    std::vector<modello::tratto> tratti;
-    for (const auto& [l, colore] : linee) {
-        segmento s{};
-        if (estremi(l, &s)) tratti.push_back({s.c0, s.r0, s.c1, s.r1, colore});
-    }
-    return modello::fotogramma_riproduzione(nome_porta(porta), tabella, legenda, tratti, epoca);
-}
-
-// Empty when the two pictures are the same, else how many pixels differ and the first ones.
-std::string differenze(const Immagine& im, const Immagine& atteso) {
-    if (im.pixel.size() != atteso.pixel.size()) return "no screen could be read";
-    long quante = 0;
-    std::string elenco;
-    for (int r = 0; r < atteso.altezza; r++)
-        for (int c = 0; c < atteso.larghezza; c++)
-            if (im.at(c, r) != atteso.at(c, r) && ++quante <= 8)
-                elenco += " (" + std::to_string(c) + "," + std::to_string(r) + ")";
-    return quante == 0 ? "" : std::to_string(quante) + " pixels differ:" + elenco;
-}
-
 // Holds each of the replay's `n` pauses until the window shows that frame, then checks the frame
 // pixel for pixel; after the last pause the frame stays and the key wait follows.
 void verifica_fotogrammi(Processo& p, Pause& pause, int n, const std::function<Immagine(int)>& atteso,

@@ -32,16 +32,6 @@ std::string scritto_come(int porta) {
     return s;
 }
 
-// Waits until the child's stdout holds `byte` bytes (or `secondi` pass, or it ends).
-bool attendi_byte(Processo& p, size_t byte, double secondi) {
-    double limite = adesso() + secondi;
-    while (p.uscita().size() < byte) {
-        if (adesso() > limite || !p.vivo()) return p.uscita().size() >= byte;
-        dormi(0.02);
-    }
-    return true;
-}
-
 // A whole run with --no-window and no display: its stdout, after checking it ended with status 0
 // and wrote `errori` on stderr.
 std::string solo_testo(const std::string& nome, std::vector<std::string> argomenti,

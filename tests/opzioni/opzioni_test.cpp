@@ -10,6 +10,7 @@
 #include "aiuti.h"
 #include "avvio.h"
 #include "simulatore.h"
+#include "rapporti.h"
 #include "supporto.h"
 
 using namespace supporto;
@@ -18,14 +19,6 @@ using riga_comando::Programma;
 
 namespace {
 
-// The reports the weight files are made of, as the trainers print them.
-const std::string RAPPORTO_UNITA = "\nPercettrone:\n\t W1: 0.042967, W2: 0.029020, bias: -0.019373\n";
-const std::string RAPPORTO_RETE =
-    "\nPercettroni 1, 2 e out:\n"
-    "\np_ext_1.w1 = 1.581975;\np_ext_1.w2 = -2.066535;\np_ext_1.bias = -1.387014;\n"
-    "\np_ext_2.w1 = -1.059334;\np_ext_2.w2 = 0.707257;\np_ext_2.bias = 0.350181;\n"
-    "\npout.w1 = 0.163974;\npout.w2 = 0.202448;\npout.bias = -0.152495;\n";
-
 // The files a case may name as @/NAME (@ alone is the folder itself).
 struct file_di_prova {
     const char* nome;
@@ -33,10 +26,10 @@ struct file_di_prova {
 };
 const file_di_prova file_di_prova[] = {
     {"vuoto.txt", ""},
-    {"rete.txt", RAPPORTO_RETE},
-    {"unita.txt", RAPPORTO_UNITA},
+    {"rete.txt", RAPPORTO_RETE_INTERO},
+    {"unita.txt", RAPPORTO_UNITA_INTERO},
     {"traccia.txt", "\nEpoca 0\n\t\t\t\t\t\tW1: 0.100000\n"},
-    {"interrotto.txt", RAPPORTO_RETE.substr(0, RAPPORTO_RETE.find("pout.bias"))},
+    {"interrotto.txt", RAPPORTO_RETE_INTERO.substr(0, RAPPORTO_RETE_INTERO.find("pout.bias"))},
     {"nan.txt", "\nPercettrone:\n\t W1: 0.042967, W2: nan, bias: -0.019373\n"},
     {"infinito.txt", "\nPercettroni 1, 2 e out:\n\np_ext_1.w1 = 1.581975;\np_ext_1.w2 = -inf;\n"},
 };
@@ -258,16 +251,6 @@ struct caso_finestra {
 void PrintTo(const caso_finestra& c, std::ostream* os) { *os << c.programma; }
 
 class SenzaFinestra : public testing::TestWithParam<caso_finestra> {};
-
-// Waits until the child's stdout holds `byte` bytes (or `secondi` pass).
-bool attendi_byte(Processo& p, size_t byte, double secondi) {
-    double limite = adesso() + secondi;
-    while (p.uscita().size() < byte) {
-        if (adesso() > limite || !p.vivo()) return p.uscita().size() >= byte;
-        dormi(0.02);
-    }
-    return true;
-}
 
 // The first seed whose unit is right from its first epoch: a replay of one frame.
 std::string seme_breve() {

@@ -5,17 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "rapporti.h"
 #include "runner/pesi.h"
 
 namespace {
 
-// unit_trainer's report and net_trainer's, as they print them (each led by an empty line).
-const std::string RAPPORTO_UNITA = "\nPercettrone:\n\t W1: 0.042967, W2: 0.029020, bias: -0.019373\n";
-const std::string RAPPORTO_RETE =
-    "\nPercettroni 1, 2 e out:\n"
-    "\np_ext_1.w1 = 1.581975;\np_ext_1.w2 = -2.066535;\np_ext_1.bias = -1.387014;\n"
-    "\np_ext_2.w1 = -1.059334;\np_ext_2.w2 = 0.707257;\np_ext_2.bias = 0.350181;\n"
-    "\npout.w1 = 0.163974;\npout.w2 = 0.202448;\npout.bias = -0.152495;\n";
 // The end of a trace before a report: an epoch line and the count.
 const std::string TRACCIA = "\nEpoca 0\n\t\t\t\t\t\tW1: 0.100000\n\nEpoche necessarie: 1\n";
 
@@ -33,18 +27,18 @@ struct caso_valido {
 class RapportoValido : public testing::TestWithParam<caso_valido> {};
 
 const caso_valido validi[] = {
-    {"UnitReportAlone", RAPPORTO_UNITA, rapporto::unita, {0.042967, 0.029020, -0.019373}},
+    {"UnitReportAlone", RAPPORTO_UNITA_INTERO, rapporto::unita, {0.042967, 0.029020, -0.019373}},
     {"UnitReportAtTheEndOfATrace",
-     TRACCIA + RAPPORTO_UNITA,
+     TRACCIA + RAPPORTO_UNITA_INTERO,
      rapporto::unita,
      {0.042967, 0.029020, -0.019373}},
     {"NetReportAlone",
-     RAPPORTO_RETE,
+     RAPPORTO_RETE_INTERO,
      rapporto::rete,
      {1.581975, -2.066535, -1.387014, -1.059334, 0.707257, 0.350181, 0.163974, 0.202448, -0.152495}},
     // Two reports in one file (two runs appended): the last is the one at the end.
     {"LastOfTwoReports",
-     sostituisci(RAPPORTO_UNITA, "0.042967", "9.000000") + TRACCIA + RAPPORTO_UNITA,
+     sostituisci(RAPPORTO_UNITA_INTERO, "0.042967", "9.000000") + TRACCIA + RAPPORTO_UNITA_INTERO,
      rapporto::unita,
      {0.042967, 0.029020, -0.019373}},
     // Other text after the report (a note, a shell prompt) is not read; nor is the line before it.
@@ -88,32 +82,33 @@ class RapportoErrato : public testing::TestWithParam<caso_errato> {};
 const caso_errato errati[] = {
     {"Empty", "", rapporto::unita, errore_pesi::vuoto, 0, ""},
     {"NoReport", TRACCIA, rapporto::rete, errore_pesi::senza_rapporto, 0, ""},
-    {"OtherTrainersReport", RAPPORTO_RETE, rapporto::unita, errore_pesi::senza_rapporto, 0, ""},
+    {"OtherTrainersReport", RAPPORTO_RETE_INTERO, rapporto::unita, errore_pesi::senza_rapporto, 0, ""},
     {"HeadingAlone", "\nPercettrone:\n", rapporto::unita, errore_pesi::interrotto, 3,
      "\\t W1: …, W2: …, bias: …"},
-    {"LastLineWithoutNewline", RAPPORTO_UNITA.substr(0, RAPPORTO_UNITA.size() - 1), rapporto::unita,
-     errore_pesi::interrotto, 3, "\\t W1: …, W2: …, bias: …"},
-    {"CutInsideAValue", RAPPORTO_UNITA.substr(0, RAPPORTO_UNITA.find("0.029")) + "0.02", rapporto::unita,
-     errore_pesi::interrotto, 3, "\\t W1: …, W2: …, bias: …"},
-    {"NetWithoutItsLastLine", RAPPORTO_RETE.substr(0, RAPPORTO_RETE.find("pout.bias")), rapporto::rete,
-     errore_pesi::interrotto, 14, "pout.bias = …;"},
-    {"NetLineWithoutSemicolon", sostituisci(RAPPORTO_RETE, "0.202448;", "0.202448"), rapporto::rete,
+    {"LastLineWithoutNewline", RAPPORTO_UNITA_INTERO.substr(0, RAPPORTO_UNITA_INTERO.size() - 1),
+     rapporto::unita, errore_pesi::interrotto, 3, "\\t W1: …, W2: …, bias: …"},
+    {"CutInsideAValue", RAPPORTO_UNITA_INTERO.substr(0, RAPPORTO_UNITA_INTERO.find("0.029")) + "0.02",
+     rapporto::unita, errore_pesi::interrotto, 3, "\\t W1: …, W2: …, bias: …"},
+    {"NetWithoutItsLastLine", RAPPORTO_RETE_INTERO.substr(0, RAPPORTO_RETE_INTERO.find("pout.bias")),
+     rapporto::rete, errore_pesi::interrotto, 14, "pout.bias = …;"},
+    {"NetLineWithoutSemicolon", sostituisci(RAPPORTO_RETE_INTERO, "0.202448;", "0.202448"), rapporto::rete,
      errore_pesi::interrotto, 13, "pout.w2 = …;"},
-    {"NetEmptyLineMissing", sostituisci(RAPPORTO_RETE, ";\n\npout.w1", ";\npout.w1"), rapporto::rete,
+    {"NetEmptyLineMissing", sostituisci(RAPPORTO_RETE_INTERO, ";\n\npout.w1", ";\npout.w1"), rapporto::rete,
      errore_pesi::interrotto, 11, ""},
-    {"NotANumber", sostituisci(RAPPORTO_UNITA, "0.029020", "nan"), rapporto::unita, errore_pesi::non_finito,
-     3, "nan"},
-    {"MinusNan", sostituisci(RAPPORTO_RETE, "0.350181", "-nan"), rapporto::rete, errore_pesi::non_finito, 10,
-     "-nan"},
-    {"Infinite", sostituisci(RAPPORTO_UNITA, "-0.019373", "-inf"), rapporto::unita, errore_pesi::non_finito,
-     3, "-inf"},
-    {"TooLargeForADouble", sostituisci(RAPPORTO_RETE, "1.581975", "1e999"), rapporto::rete,
+    {"NotANumber", sostituisci(RAPPORTO_UNITA_INTERO, "0.029020", "nan"), rapporto::unita,
+     errore_pesi::non_finito, 3, "nan"},
+    {"MinusNan", sostituisci(RAPPORTO_RETE_INTERO, "0.350181", "-nan"), rapporto::rete,
+     errore_pesi::non_finito, 10, "-nan"},
+    {"Infinite", sostituisci(RAPPORTO_UNITA_INTERO, "-0.019373", "-inf"), rapporto::unita,
+     errore_pesi::non_finito, 3, "-inf"},
+    {"TooLargeForADouble", sostituisci(RAPPORTO_RETE_INTERO, "1.581975", "1e999"), rapporto::rete,
      errore_pesi::non_finito, 4, "1e999"},
-    {"Word", sostituisci(RAPPORTO_UNITA, "0.042967", "zero"), rapporto::unita, errore_pesi::non_finito, 3,
-     "zero"},
-    {"NumberWithTrailingText", sostituisci(RAPPORTO_RETE, "0.163974", "0.163974x"), rapporto::rete,
+    {"Word", sostituisci(RAPPORTO_UNITA_INTERO, "0.042967", "zero"), rapporto::unita, errore_pesi::non_finito,
+     3, "zero"},
+    {"NumberWithTrailingText", sostituisci(RAPPORTO_RETE_INTERO, "0.163974", "0.163974x"), rapporto::rete,
      errore_pesi::non_finito, 12, "0.163974x"},
-    {"NoValue", sostituisci(RAPPORTO_UNITA, "0.042967", ""), rapporto::unita, errore_pesi::non_finito, 3, ""},
+    {"NoValue", sostituisci(RAPPORTO_UNITA_INTERO, "0.042967", ""), rapporto::unita, errore_pesi::non_finito,
+     3, ""},
 };
 
 TEST_P(RapportoErrato, NoWeightsAndWhy) {
