@@ -102,7 +102,7 @@ void rilascia_memoria_condivisa() {
 
 void rilascia_memoria_della_finestra() {
     shmid_ds stato;
-    if (_xwin.use_shm && shmctl(_xwin.shminfo.shmid, IPC_STAT, &stato) == 0) {
+    if (_xwin.use_shm != 0 && shmctl(_xwin.shminfo.shmid, IPC_STAT, &stato) == 0) {
         rilascia_se_nostro(_xwin.shminfo.shmid, stato);
     }
 }
