@@ -9,6 +9,7 @@
 
 #include "process/identita_finestra.h"
 #include "process/segnali.h"
+#include "process/tastiera.h"
 #include "process/sorveglianza.h"
 
 namespace {
@@ -92,9 +93,6 @@ void attendi_tasto() {
     svuota_uscita();
     // readkey() on an empty buffer polls it without rest, a fifth of a CPU for as long as the
     // window waits. Looking every 10 ms costs next to nothing and lets the close button in.
-    while (keypressed() == 0) {
-        termina_se_chiusa();
-        sleep_ms(10);
-    }
+    attendi_tasto_in_arrivo(-1);
     readkey();
 }

@@ -22,7 +22,7 @@ int tasto_in_attesa() {
 }
 
 int attendi_tasto_in_arrivo(int ms) {
-    // The same look every 10 ms as the final wait: next to no CPU, and the close button gets in.
+    // One look every 10 ms: next to no CPU, and the close button gets in.
     while (keypressed() == 0 && ms != 0) {
         termina_se_chiusa();
         int passo = ms < 0 ? 10 : std::min(ms, 10);

@@ -16,9 +16,9 @@ constexpr int p = 16, esc = 59, invio = 67, spazio = 75, inizio = 78, fine = 79,
 int tasto_in_attesa();
 
 // Sleeps until a key press is waiting in the buffer (left there for tasto_in_attesa), looking
-// every 10 ms as attendi_tasto does, for at most `ms` milliseconds (without end when negative);
-// returns the milliseconds of `ms` still left, 0 when they all passed with no key. The window's
-// close button ends the program meanwhile.
+// every 10 ms (the final wait, attendi_tasto, is this and one readkey), for at most `ms` milliseconds
+// (without end when negative); returns the milliseconds of `ms` still left, 0 when they all passed with no
+// key. The window's close button ends the program meanwhile.
 int attendi_tasto_in_arrivo(int ms);
 
 // Sets the window's title to the program's own name (the title the window starts with), then
