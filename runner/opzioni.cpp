@@ -229,7 +229,9 @@ std::string testo_aiuto(const programma& p) {
     s += "  --no-window      solo la traccia, senza finestra e senza tasto finale\n";
     s += "  --help           mostra questo aiuto ed esce\n";
     s += "  --version        mostra la versione ed esce\n\n";
-    s += "Stato di uscita: 0 alla fine, 1 se la finestra non si apre, 2 per opzioni sbagliate.\n";
+    s += "Stato di uscita: 0 alla fine; 1 se la finestra non si apre o va persa, o se\n";
+    s += "parte dell'uscita non si è potuta scrivere; 2 per opzioni sbagliate; 128 + n\n";
+    s += "se il segnale n termina il programma.\n";
     return s;
 }
 

@@ -33,7 +33,7 @@ struct opzioni {
     bool pesi_dati = false;       // --weights given: `pesi` holds every unit of the report
     percettrone pesi[3] = {};     // --weights: the units in the report's order
     bool senza_finestra = false;  // --no-window: the trace alone, no window and no key wait
-    bool passo_passo = false;     // --step: handled by the stepped replay
+    bool passo_passo = false;     // --step: the replay the keys drive (trainers only)
 };
 
 // What the command line asks for: a run, the help, the version, or nothing (bad input).
