@@ -1,0 +1,14 @@
+// User data (an argument, a path, a value read from a file) as it may be shown inside a message.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The longest piece of user data a message shows, in characters, before it is cut with "…".
+inline constexpr std::size_t MASSIMO_MOSTRATO = 60;
+
+// `dati` with every byte that a terminal would not show as itself written as an escape: \t, \n,
+// \r and \\ as in C, any other control byte, DEL, a C1 control or a byte outside valid UTF-8 as
+// \xNN. Printable UTF-8 characters stay as they are. Cut after MASSIMO_MOSTRATO characters with "…".
+std::string testo_stampabile(std::string_view dati);
