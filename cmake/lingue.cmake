@@ -5,7 +5,13 @@
 # (Debian's gettext package) the programs still build, and speak only Italian.
 include(GNUInstallDirs)
 
-set(PERCETTRONI_LINGUE en it)
+# Every po/LANG.po is a language: a translator adds one with its file alone.
+file(GLOB PERCETTRONI_PO CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/po/*.po)
+set(PERCETTRONI_LINGUE)
+foreach(po IN LISTS PERCETTRONI_PO)
+  get_filename_component(lingua ${po} NAME_WE)
+  list(APPEND PERCETTRONI_LINGUE ${lingua})
+endforeach()
 
 file(RELATIVE_PATH PERCETTRONI_CATALOGHI_RELATIVI ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LOCALEDIR})
 cmake_path(SET PERCETTRONI_CATALOGHI_COSTRUITI NORMALIZE

@@ -4,7 +4,7 @@
 # into po/percettroni.pot, and msgmerge brings each language's po/LANG.po up to date with it: a
 # new message comes in untranslated, a changed one fuzzy, for the translator to settle (./test.sh
 # fails until every entry is translated and none is fuzzy). A new language is a new po/LANG.po
-# (msginit -i po/percettroni.pot -l LANG) and its name in cmake/lingue.cmake.
+# (msginit -i po/percettroni.pot -l LANG), which the build then compiles and installs.
 # Usage: scripts/catalogo.sh              updates po/percettroni.pot and every po/*.po
 #        scripts/catalogo.sh --controlla  changes nothing; fails unless every message of the
 #                                         sources has a translation in every po/*.po, none of
