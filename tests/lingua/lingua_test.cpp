@@ -21,18 +21,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A locale a run is started in, and whether its messages are the English ones.
+// Which catalogue a locale reads: the English one, the Italian one, or none.
+enum class catalogo { inglese, italiano, nessuno };
+
+// A locale a run is started in.
 struct lingua {
     const char* nome;  // of the test
     const char* lang;
-    bool inglese;
+    catalogo legge;
 };
 
 const lingua lingue[] = {
-    {"English", "en_US.UTF-8", true},
-    {"Italian", "it_IT.UTF-8", false},
-    {"C", "C", false},
-    {"Unknown", "xx_XX", false},
+    {"English", "en_US.UTF-8", catalogo::inglese},
+    {"Italian", "it_IT.UTF-8", catalogo::italiano},
+    {"C", "C", catalogo::nessuno},
+    {"Unknown", "xx_XX", catalogo::nessuno},
 };
 
 // How a case's program meets its display.
@@ -53,6 +56,8 @@ struct caso {
     std::string inglese;                 // and in English
     bool su_stdout = false;              // --help: the message is the whole stdout
     std::string (*traccia)() = nullptr;  // the stdout of the run (none when absent)
+    destino stdout_a = destino::file;
+    std::string senza_catalogo = "";  // the message with no catalogue, where not `italiano`
 };
 
 // The first seed whose unit is not right within its first epoch.
@@ -171,6 +176,19 @@ const caso casi[] = {
      "Connection to the X display lost\n",
      false,
      traccia_rete},
+    // Lost output: the words around the reason as GNU programs write them, and the reason in the
+    // C library's own words for the language.
+    {"LostOutput",
+     "unit_classifier",
+     false,
+     {"--no-window", "--seed", "1"},
+     scena::senza_display,
+     "unit_classifier: errore di scrittura: Spazio esaurito sul device\n",
+     "unit_classifier: write error: No space left on device\n",
+     false,
+     nullptr,
+     destino::piena,
+     "unit_classifier: write error: No space left on device\n"},
     {"StepTitle",
      "net_trainer",
      false,
@@ -217,13 +235,16 @@ class Messaggi : public testing::TestWithParam<std::tuple<caso, lingua>> {};
 
 TEST_P(Messaggi, InTheUsersLanguageWithTheSameTrace) {
     const auto& [c, l] = GetParam();
-    const std::string& atteso = l.inglese ? c.inglese : c.italiano;
+    const std::string& atteso = l.legge == catalogo::inglese                                ? c.inglese
+                                : l.legge == catalogo::nessuno && !c.senza_catalogo.empty() ? c.senza_catalogo
+                                                                                            : c.italiano;
     std::optional<Xvfb> server;
     if (c.come != scena::senza_display) server.emplace();
     Processo p(avvio{.eseguibile = c.variante ? variante(c.programma) : programma(c.programma),
                      .argomenti = c.argomenti,
                      .senza_display = c.come == scena::senza_display,
                      .ambiente = in_lingua(l.lang),
+                     .stdout_a = c.stdout_a,
                      .segna_attesa = c.come == scena::display_perso});
     if (c.come == scena::display_perso) {
         ASSERT_TRUE(p.attendi_attesa(60)) << p.errori();
