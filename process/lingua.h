@@ -2,9 +2,25 @@
 // titles); the trace and the report on stdout never go through here.
 #pragma once
 
+#include <string>
+
+// Points the messages at the user's language before anything else is said: the locale of the
+// environment for everything but numbers, which stay the C locale's; the catalogues beside the
+// running program (its prefix's share/locale, in an install or in the build folder alike),
+// read as UTF-8. Called first thing in a program, before its options are read.
+void avvia_lingua();
+
 // The message `testo` (written in the programs' own language, Italian) in the user's language,
 // or `testo` itself where no catalogue has it.
-const char* traduci(const char* testo);
+__attribute__((format_arg(1))) const char* traduci(const char* testo);
 
 // The singular or plural form of a message for the count `n`, in the user's language.
-const char* traduci_plurale(const char* singolare, const char* plurale, unsigned long n);
+__attribute__((format_arg(1))) __attribute__((format_arg(2))) const char* traduci_plurale(
+    const char* singolare, const char* plurale, unsigned long n);
+
+// Marks a message kept in a constant for the catalogue, untranslated: it goes through traduci()
+// where it is shown, once the language is set.
+constexpr const char* da_tradurre(const char* testo) noexcept { return testo; }
+
+// The printf-style `formato` (a message as traduci() gives it) with its values filled in.
+__attribute__((format(printf, 1, 2))) std::string componi(const char* formato, ...);

@@ -3,11 +3,13 @@
 #include <allegro.h>
 #include <signal.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 #include "process/identita_finestra.h"
+#include "process/lingua.h"
 #include "process/segnali.h"
 #include "process/tastiera.h"
 #include "process/sorveglianza.h"
@@ -15,7 +17,7 @@
 namespace {
 
 // Past the display, an empty error text says nothing of the cause: blaming the display would mislead.
-constexpr const char* MOTIVO_IGNOTO = "la libreria grafica non ne dice il motivo";
+constexpr const char* MOTIVO_IGNOTO = da_tradurre("la libreria grafica non ne dice il motivo");
 
 // Allegro would crash at its next call after a failed start: stop here with the reason instead.
 // Allegro sometimes leaves its error text empty (always so without a display): `senza_motivo`
@@ -24,8 +26,10 @@ void esci_se_fallito(int esito, const char* cosa, const char* senza_motivo) {
     if (esito == 0) {
         return;
     }
-    const char* causa = allegro_error[0] != '\0' ? allegro_error : senza_motivo;
-    std::fprintf(stderr, "Impossibile avviare %s: %s\n", cosa, causa);
+    // The library's own text, when it gives one, is its own (English): only ours is translated.
+    const char* causa = allegro_error[0] != '\0' ? allegro_error : traduci(senza_motivo);
+    // TRANSLATORS: the first value is what could not start ("la tastiera", ...), the second why.
+    std::fprintf(stderr, traduci("Impossibile avviare %s: %s\n"), traduci(cosa), causa);
     std::exit(1);
 }
 
@@ -44,7 +48,8 @@ void avvia_libreria(const disposizioni& prima) {
     int esito = allegro_init();
     ripristina_disposizioni(prima);
     pthread_sigmask(SIG_SETMASK, &maschera, nullptr);
-    esci_se_fallito(esito, "la libreria grafica", "nessun display X raggiungibile (DISPLAY)");
+    esci_se_fallito(esito, da_tradurre("la libreria grafica"),
+                    da_tradurre("nessun display X raggiungibile (DISPLAY)"));
 }
 
 }  // namespace
@@ -59,7 +64,9 @@ void avvia_grafica() {
     disposizioni prima = disposizioni_attuali();
     avvia_libreria(prima);
     prepara_sorveglianza();
-    esci_se_fallito(install_keyboard(), "la tastiera", MOTIVO_IGNOTO);
+    esci_se_fallito(install_keyboard(), da_tradurre("la tastiera"), MOTIVO_IGNOTO);
+    // The keyboard's start-up sets the whole locale from the environment: numbers go back to C's.
+    std::setlocale(LC_NUMERIC, "C");
     // Named while the top-level window exists but is not yet shown, so the window manager reads
     // the names when it maps it.
     identifica_finestra();
@@ -69,7 +76,7 @@ void avvia_grafica() {
     int modo = set_gfx_mode(GFX_AUTODETECT_WINDOWED, 800, 600, 0, 0);
     rilascia_memoria_della_finestra();
     ripristina_disposizioni(prima);
-    esci_se_fallito(modo, "la finestra 800x600", MOTIVO_IGNOTO);
+    esci_se_fallito(modo, da_tradurre("la finestra 800x600"), MOTIVO_IGNOTO);
     avvia_sorveglianza();
 }
 

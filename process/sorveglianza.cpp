@@ -1,5 +1,6 @@
 #include "process/sorveglianza.h"
 
+#include "process/lingua.h"
 #include "process/processo.h"
 
 #include <X11/Xlib.h>
@@ -39,6 +40,29 @@ std::atomic<int (*)()> errore_stampe{nullptr};
 // The watching thread's own connection to the X server, kept here for the life of the process.
 Display* vedetta = nullptr;
 
+// The lines that end the program, in the user's language, looked up while the program starts:
+// the moment one is needed may be on any thread, in the middle of anything.
+struct messaggi_di_fine {
+    const char* display_perso;
+    const char* finestra_distrutta;
+    const char* errore_display;
+    const char* errore_scrittura;
+};
+constexpr messaggi_di_fine ORIGINALI = {
+    da_tradurre("Connessione al display X persa\n"),
+    da_tradurre("Finestra distrutta da un altro programma\n"),
+    da_tradurre("Errore del display X (codice %d, richiesta %d)\n"),
+    // TRANSLATORS: the words GNU programs use in "PROGRAM: write error: REASON", in English in
+    // the sources as they are there; the Italian catalogue has them in Italian.
+    da_tradurre("write error"),
+};
+messaggi_di_fine messaggi = ORIGINALI;
+
+void traduci_messaggi_di_fine() {
+    messaggi = {traduci(ORIGINALI.display_perso), traduci(ORIGINALI.finestra_distrutta),
+                traduci(ORIGINALI.errore_display), traduci(ORIGINALI.errore_scrittura)};
+}
+
 // Of the ways the program can end at once, the first one taken goes through; a second one, from
 // another thread, waits here while the first ends the process (one message, one status).
 void prendi_fine() {
@@ -69,11 +93,13 @@ int errore_uscita() {
     return e != 0 ? e : errore_proprio.load();
 }
 
-// "unit_trainer: write error: No space left on device", as GNU programs put it.
+// "unit_trainer: write error: No space left on device", as GNU programs put it, the reason in the
+// user's language as the C library gives it.
 void dichiara_uscita_perduta(int e) {
     char riga[256];
-    int n = std::snprintf(riga, sizeof riga, "%s: write error: %s\n", program_invocation_short_name,
-                          strerrordesc_np(e) != nullptr ? strerrordesc_np(e) : "unknown error");
+    int n = std::snprintf(riga, sizeof riga, "%s: %s: %s\n", program_invocation_short_name,
+                          messaggi.errore_scrittura,
+                          strerrordesc_np(e) != nullptr ? std::strerror(e) : "unknown error");
     if (n > 0) {
         scrivi_errore(
             riga, static_cast<std::size_t>(n) < sizeof riga ? static_cast<std::size_t>(n) : sizeof riga - 1);
@@ -89,7 +115,7 @@ void dichiara_uscita_perduta(int e) {
 
 // Xlib's own handler calls exit() from whichever thread saw the loss, and Allegro's exit hook
 // then tears the library down under the main thread, which crashes. End here instead.
-int display_perso(Display*) { fine_con_messaggio("Connessione al display X persa\n"); }
+int display_perso(Display*) { fine_con_messaggio(messaggi.display_perso); }
 
 bool nostra_finestra(unsigned long id) { return id != 0 && (id == _xwin.wm_window || id == _xwin.window); }
 
@@ -102,11 +128,10 @@ int errore_x(Display*, XErrorEvent* e) {
         return 0;
     }
     if ((e->error_code == BadWindow || e->error_code == BadDrawable) && nostra_finestra(e->resourceid)) {
-        fine_con_messaggio("Finestra distrutta da un altro programma\n");
+        fine_con_messaggio(messaggi.finestra_distrutta);
     }
-    char riga[128];
-    std::snprintf(riga, sizeof riga, "Errore del display X (codice %d, richiesta %d)\n", e->error_code,
-                  e->request_code);
+    char riga[256];
+    std::snprintf(riga, sizeof riga, messaggi.errore_display, e->error_code, e->request_code);
     fine_con_messaggio(riga);
 }
 
@@ -146,7 +171,7 @@ void guarda_eventi() {
             // A server that shuts down destroys every window too, then answers no more: one
             // round trip tells the two apart (a lost server ends in display_perso).
             XSync(vedetta, False);
-            fine_con_messaggio("Finestra distrutta da un altro programma\n");
+            fine_con_messaggio(messaggi.finestra_distrutta);
         }
     }
 }
@@ -212,6 +237,7 @@ void fine_della_libreria() {
 }  // namespace
 
 void prepara_sorveglianza() {
+    traduci_messaggi_di_fine();
     XSetErrorHandler(errore_x);
     XSetIOErrorHandler(display_perso);
     if (avviso[0] >= 0 || pipe2(avviso, O_CLOEXEC | O_NONBLOCK) == 0) {
@@ -253,4 +279,7 @@ void verifica_finale() {
     _exit(1);
 }
 
-void imposta_errore_stampe(int (*errore)()) { errore_stampe.store(errore); }
+void imposta_errore_stampe(int (*errore)()) {
+    traduci_messaggi_di_fine();
+    errore_stampe.store(errore);
+}

@@ -1,5 +1,6 @@
 // net_classifier: what a trained three-unit network computes over the square from -1 to 1.
 #include "core/percettrone.h"
+#include "process/lingua.h"
 #include "runner/esecuzione.h"
 #include "runner/opzioni.h"
 
@@ -14,8 +15,8 @@ const int tipo = PERCETTRONI_TIPO;
 // The command line: tipo is the scene's gate without --gate; --weights takes net_trainer's report.
 const programma NET_CLASSIFIER = {
     .nome = "net_classifier",
-    .descrizione =
-        "Una rete addestrata di tre percettroni classifica 10000 punti casuali del quadrato da -1 a 1.",
+    .descrizione = da_tradurre(
+        "Una rete addestrata di tre percettroni classifica 10000 punti casuali del quadrato da -1 a 1."),
     .tipo = tipo,
     .seme = true,
     .pausa_ms = -1,

@@ -6,6 +6,7 @@
 #include "core/porte.h"
 #include "report/stampe.h"
 #include "process/processo.h"
+#include "process/lingua.h"
 #include "runner/esecuzione.h"
 #include "runner/opzioni.h"
 #include "runner/passo_passo.h"
@@ -40,8 +41,8 @@ static void imposta_pesi(percettrone* p, double w1, double w2, double bias) {
 // the starting weights are fixed, so there is no seed to give.
 const programma NET_TRAINER = {
     .nome = "net_trainer",
-    .descrizione =
-        "Una rete di tre percettroni impara una porta logica; poi la finestra ripercorre le sue rette.",
+    .descrizione = da_tradurre(
+        "Una rete di tre percettroni impara una porta logica; poi la finestra ripercorre le sue rette."),
     .tipo = tipo,
     .seme = false,
     .pausa_ms = 10,

@@ -1,5 +1,6 @@
 // unit_classifier: what one trained unit computes over the unit square, point by point.
 #include "core/percettrone.h"
+#include "process/lingua.h"
 #include "runner/esecuzione.h"
 #include "runner/opzioni.h"
 
@@ -14,7 +15,8 @@ const int tipo = PERCETTRONI_TIPO;
 // The command line: tipo is the scene's gate without --gate; --weights takes unit_trainer's report.
 const programma UNIT_CLASSIFIER = {
     .nome = "unit_classifier",
-    .descrizione = "Un percettrone addestrato classifica 10000 punti casuali del quadrato da 0 a 1.",
+    .descrizione =
+        da_tradurre("Un percettrone addestrato classifica 10000 punti casuali del quadrato da 0 a 1."),
     .tipo = tipo,
     .seme = true,
     .pausa_ms = -1,

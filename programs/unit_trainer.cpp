@@ -6,6 +6,7 @@
 #include "core/porte.h"
 #include "report/stampe.h"
 #include "process/processo.h"
+#include "process/lingua.h"
 #include "runner/esecuzione.h"
 #include "runner/opzioni.h"
 #include "runner/passo_passo.h"
@@ -27,8 +28,8 @@ static_assert(porta_valida(tipo), "tipo must be a gate code from 0 to 5");
 // The command line: tipo is the gate without --gate, 100 ms the replay's pause without --pause.
 const programma UNIT_TRAINER = {
     .nome = "unit_trainer",
-    .descrizione =
-        "Un percettrone impara una porta logica; poi la finestra ripercorre la sua retta epoca per epoca.",
+    .descrizione = da_tradurre(
+        "Un percettrone impara una porta logica; poi la finestra ripercorre la sua retta epoca per epoca."),
     .tipo = tipo,
     .seme = true,
     .pausa_ms = 100,

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "core/porte.h"
+#include "process/lingua.h"
 #include "process/processo.h"
 #include "report/stampe.h"
 #include "view/vista.h"
@@ -79,14 +80,18 @@ int allena_con_traccia(int max_epoche, const passo_campione& campione,
         }
         return epoche;
     } catch (const storia_esaurita& e) {
-        std::fprintf(stderr, "Memoria esaurita: impossibile registrare le rette dell'epoca %d\n", e.epoca);
+        std::fprintf(stderr, traduci("Memoria esaurita: impossibile registrare le rette dell'epoca %d\n"),
+                     e.epoca);
         std::exit(1);
     }
 }
 
 void segnala_non_appresa(int tipo, int max_epoche) {
-    std::fprintf(stderr, "La porta %s non è stata appresa in %d %s\n", nome_porta(tipo), max_epoche,
-                 max_epoche == 1 ? "epoca" : "epoche");
+    std::fprintf(stderr,
+                 traduci_plurale("La porta %s non è stata appresa in %d epoca\n",
+                                 "La porta %s non è stata appresa in %d epoche\n",
+                                 static_cast<unsigned long>(max_epoche)),
+                 nome_porta(tipo), max_epoche);
 }
 
 void disegna_fotogramma(int tipo, int legenda, int k, std::initializer_list<storia_colorata> storie) {

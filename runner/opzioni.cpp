@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/porte.h"
+#include "process/lingua.h"
 
 #ifndef PERCETTRONI_VERSIONE
 #define PERCETTRONI_VERSIONE "sviluppo"
@@ -51,7 +52,8 @@ const char* nome_opzione(const std::vector<option>& v, int codice) {
     return "?";
 }
 
-std::string tra_virgolette(const std::string& s) { return "«" + s + "»"; }
+// TRANSLATORS: the quotes around a piece of user data in a message.
+std::string tra_virgolette(const std::string& s) { return componi(traduci("«%s»"), s.c_str()); }
 
 std::string nomi_porte() {
     std::string s;
@@ -126,23 +128,23 @@ esito_opzioni analizza_opzioni(int argc, char* argv[], const programma& p) {
             case GATE:
                 o.tipo = porta_di_nome(optarg);
                 if (o.tipo < 0) {
-                    return errore("porta sconosciuta: " + tra_virgolette(optarg) + " (le porte sono " +
-                                  nomi_porte() + ", in maiuscole o minuscole)");
+                    return errore(
+                        componi(traduci("porta sconosciuta: %s (le porte sono %s, in maiuscole o minuscole)"),
+                                tra_virgolette(optarg).c_str(), nomi_porte().c_str()));
                 }
                 break;
             case SEED:
                 if (!leggi_intero(optarg, 4294967295ULL, &valore)) {
-                    return errore("seme non valido: " + tra_virgolette(optarg) +
-                                  " (un intero da 0 a 4294967295)");
+                    return errore(componi(traduci("seme non valido: %s (un intero da 0 a 4294967295)"),
+                                          tra_virgolette(optarg).c_str()));
                 }
                 o.seme_dato = true;
                 o.seme = static_cast<unsigned>(valore);
                 break;
             case PAUSE:
                 if (!leggi_intero(optarg, PAUSA_MASSIMA_MS, &valore)) {
-                    return errore("pausa non valida: " + tra_virgolette(optarg) +
-                                  " (millisecondi, un intero da 0 a " + std::to_string(PAUSA_MASSIMA_MS) +
-                                  ")");
+                    return errore(componi(traduci("pausa non valida: %s (millisecondi, un intero da 0 a %d)"),
+                                          tra_virgolette(optarg).c_str(), PAUSA_MASSIMA_MS));
                 }
                 o.pausa_ms = static_cast<int>(valore);
                 break;
@@ -163,31 +165,34 @@ esito_opzioni analizza_opzioni(int argc, char* argv[], const programma& p) {
                 esito.cosa = richiesta::versione;
                 return esito;
             case ':':
-                return errore("l'opzione --" + std::string(nome_opzione(lunghe, optopt)) +
-                              " vuole un valore");
+                return errore(
+                    componi(traduci("l'opzione --%s vuole un valore"), nome_opzione(lunghe, optopt)));
             default: {
                 // optopt names a long option given a value it does not take, or an unknown short one;
                 // 0 for an unknown long one, which is the element just passed.
                 if (optopt >= GATE) {
-                    return errore("l'opzione --" + std::string(nome_opzione(lunghe, optopt)) +
-                                  " non vuole valori");
+                    return errore(
+                        componi(traduci("l'opzione --%s non vuole valori"), nome_opzione(lunghe, optopt)));
                 }
                 std::string argomento = optopt != 0 ? std::string("-") + static_cast<char>(optopt)
                                                     : std::string(argv[optind - 1]);
                 std::string candidate = ambigua(lunghe, argomento);
                 if (!candidate.empty()) {
-                    return errore("opzione ambigua: " + tra_virgolette(argomento) + " (" + candidate + ")");
+                    return errore(componi(traduci("opzione ambigua: %s (%s)"),
+                                          tra_virgolette(argomento).c_str(), candidate.c_str()));
                 }
-                return errore("opzione non riconosciuta: " + tra_virgolette(argomento));
+                return errore(
+                    componi(traduci("opzione non riconosciuta: %s"), tra_virgolette(argomento).c_str()));
             }
         }
     }
     if (optind < argc) {
-        return errore("argomento inatteso: " + tra_virgolette(argv[optind]) +
-                      " (il programma vuole solo opzioni)");
+        return errore(componi(traduci("argomento inatteso: %s (il programma vuole solo opzioni)"),
+                              tra_virgolette(argv[optind]).c_str()));
     }
     if (o.passo_passo && o.senza_finestra) {
-        return errore("--step e --no-window non vanno insieme: senza finestra non c'è ripresa da guidare");
+        return errore(
+            traduci("--step e --no-window non vanno insieme: senza finestra non c'è ripresa da guidare"));
     }
     // Read last, once every option is known to be right; all the weights or none.
     if (con_pesi) {
@@ -204,43 +209,50 @@ esito_opzioni analizza_opzioni(int argc, char* argv[], const programma& p) {
 }
 
 std::string testo_aiuto(const programma& p) {
-    std::string s = "Uso: " + std::string(p.nome) + " [OPZIONE]...\n" + p.descrizione + "\n\n";
-    s += "  --gate=PORTA     la porta: " + nomi_porte() + ",\n";
-    s += "                   in maiuscole o minuscole (senza opzione: " + std::string(nome_porta(p.tipo)) +
-         ")\n";
+    std::string s = componi(traduci("Uso: %s [OPZIONE]...\n"), p.nome) + traduci(p.descrizione) + "\n\n";
+    s += componi(traduci("  --gate=PORTA     la porta: %s,\n"
+                         "                   in maiuscole o minuscole (senza opzione: %s)\n"),
+                 nomi_porte().c_str(), nome_porta(p.tipo));
     if (p.seme) {
-        s += "  --seed=N         il seme dei numeri casuali, da 0 a 4294967295\n";
-        s += "                   (senza opzione: l'ora corrente)\n";
+        s += traduci(
+            "  --seed=N         il seme dei numeri casuali, da 0 a 4294967295\n"
+            "                   (senza opzione: l'ora corrente)\n");
     }
     if (p.pausa_ms >= 0) {
-        s += "  --pause=MS       la pausa di ogni fotogramma della ripresa, da 0 a " +
-             std::to_string(PAUSA_MASSIMA_MS) + "\n";
-        s += "                   millisecondi (senza opzione: " + std::to_string(p.pausa_ms) + ")\n";
-        s += "  --step           la ripresa si guida coi tasti: Destra o Spazio avanti,\n";
-        s += "                   Sinistra indietro, PagGiù e PagSu un decimo della ripresa,\n";
-        s += "                   Inizio e Fine la prima e l'ultima epoca, P avvia e ferma,\n";
-        s += "                   Invio o Esc lascia la ripresa sull'ultima epoca\n";
+        s += componi(traduci("  --pause=MS       la pausa di ogni fotogramma della ripresa, da 0 a %d\n"
+                             "                   millisecondi (senza opzione: %d)\n"),
+                     PAUSA_MASSIMA_MS, p.pausa_ms);
+        s += traduci(
+            "  --step           la ripresa si guida coi tasti: Destra o Spazio avanti,\n"
+            "                   Sinistra indietro, PagGiù e PagSu un decimo della ripresa,\n"
+            "                   Inizio e Fine la prima e l'ultima epoca, P avvia e ferma,\n"
+            "                   Invio o Esc lascia la ripresa sull'ultima epoca\n");
     }
     if (p.pesi) {
-        s += "  --weights=FILE   i pesi del rapporto di " + std::string(autore_del_rapporto(p.report)) +
-             " in FILE (anche l'intera\n";
-        s += "                   traccia); - per lo standard input (senza opzione: i propri)\n";
+        s += componi(
+            traduci("  --weights=FILE   i pesi del rapporto di %s in FILE (anche l'intera\n"
+                    "                   traccia); - per lo standard input (senza opzione: i propri)\n"),
+            autore_del_rapporto(p.report));
     }
-    s += "  --no-window      solo la traccia, senza finestra e senza tasto finale\n";
-    s += "  --help           mostra questo aiuto ed esce\n";
-    s += "  --version        mostra la versione ed esce\n\n";
-    s += "Stato di uscita: 0 alla fine; 1 se la finestra non si apre o va persa, o se\n";
-    s += "parte dell'uscita non si è potuta scrivere; 2 per opzioni sbagliate; 128 + n\n";
-    s += "se il segnale n termina il programma.\n";
+    s += traduci(
+        "  --no-window      solo la traccia, senza finestra e senza tasto finale\n"
+        "  --help           mostra questo aiuto ed esce\n"
+        "  --version        mostra la versione ed esce\n\n");
+    s += traduci(
+        "Stato di uscita: 0 alla fine; 1 se la finestra non si apre o va persa, o se\n"
+        "parte dell'uscita non si è potuta scrivere; 2 per opzioni sbagliate; 128 + n\n"
+        "se il segnale n termina il programma.\n");
     return s;
 }
 
 std::string testo_versione(const programma& p) {
-    return std::string(p.nome) + " (percettroni) " + PERCETTRONI_VERSIONE +
-           "\nLicenza MIT (Expat): software libero, senza alcuna garanzia.\n";
+    return std::string(p.nome) + " (percettroni) " + PERCETTRONI_VERSIONE + "\n" +
+           traduci("Licenza MIT (Expat): software libero, senza alcuna garanzia.\n");
 }
 
 opzioni leggi_opzioni(int argc, char* argv[], const programma& p) {
+    // Before the first word is said: --help and a usage error are in the user's language too.
+    avvia_lingua();
     esito_opzioni e = analizza_opzioni(argc, argv, p);
     switch (e.cosa) {
         case richiesta::esegui:
@@ -254,8 +266,8 @@ opzioni leggi_opzioni(int argc, char* argv[], const programma& p) {
         case richiesta::errore:
             break;
     }
-    std::fprintf(stderr, "%s: %s\nUsare «%s --help» per le istruzioni.\n", p.nome, e.messaggio.c_str(),
-                 p.nome);
+    std::fprintf(stderr, "%s: %s\n", p.nome, e.messaggio.c_str());
+    std::fprintf(stderr, traduci("Usare «%s --help» per le istruzioni.\n"), p.nome);
     std::exit(2);
 }
 

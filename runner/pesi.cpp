@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "process/lingua.h"
+
 namespace {
 
 // The lines of each report as the trainers print them (report/stampe.cpp), '#' where a value
@@ -172,11 +174,11 @@ constexpr size_t DIMENSIONE_MASSIMA = 64u << 20;
 std::string motivo(int numero) {
     switch (numero) {
         case ENOENT:
-            return "il file non esiste";
+            return traduci("il file non esiste");
         case EACCES:
-            return "permesso negato";
+            return traduci("permesso negato");
         case EISDIR:
-            return "è una cartella";
+            return traduci("è una cartella");
         default:
             return std::strerror(numero);
     }
@@ -207,7 +209,7 @@ pesi_letti leggi_pesi(const std::string& percorso, rapporto r) {
         return esito;
     }
     if (testo.size() > DIMENSIONE_MASSIMA) {
-        esito.dettaglio = "supera i 64 MiB";
+        esito.dettaglio = traduci("supera i 64 MiB");
         return esito;
     }
     return leggi_rapporto(testo, r);
@@ -215,27 +217,35 @@ pesi_letti leggi_pesi(const std::string& percorso, rapporto r) {
 
 std::string spiega_errore_pesi(const pesi_letti& letti, const std::string& percorso, rapporto r) {
     bool da_stdin = percorso == "-";
-    std::string soggetto = da_stdin ? "lo standard input" : "il file " + percorso;
-    std::string da = da_stdin ? "dallo standard input" : "dal file " + percorso;
-    std::string in = da_stdin ? "nello standard input" : "nel file " + percorso;
-    std::string di = std::string("il rapporto di ") + autore_del_rapporto(r) + " " + in;
-    std::string riga = std::to_string(letti.riga);
+    const char* file = percorso.c_str();
+    // TRANSLATORS: the file's name and the words around it, as the messages below take them.
+    std::string soggetto = da_stdin ? traduci("lo standard input") : componi(traduci("il file %s"), file);
+    std::string da = da_stdin ? traduci("dallo standard input") : componi(traduci("dal file %s"), file);
+    std::string in = da_stdin ? traduci("nello standard input") : componi(traduci("nel file %s"), file);
+    const char* autore = autore_del_rapporto(r);
     switch (letti.errore) {
         case errore_pesi::nessuno:
             return "";
         case errore_pesi::illeggibile:
-            return "impossibile leggere i pesi " + da + ": " + letti.dettaglio;
+            return componi(traduci("impossibile leggere i pesi %s: %s"), da.c_str(), letti.dettaglio.c_str());
         case errore_pesi::vuoto:
-            return soggetto + " è vuoto: nessun peso da leggere";
+            return componi(traduci("%s è vuoto: nessun peso da leggere"), soggetto.c_str());
         case errore_pesi::senza_rapporto:
-            return std::string("nessun rapporto di ") + autore_del_rapporto(r) + " " + in +
-                   " (manca la riga «" + righe_di(r)[0] + "»)";
+            return componi(traduci("nessun rapporto di %s %s (manca la riga «%s»)"), autore, in.c_str(),
+                           righe_di(r)[0]);
         case errore_pesi::interrotto:
-            return di + " si interrompe alla riga " + riga + ", che dovrebbe essere " +
-                   (letti.dettaglio.empty() ? std::string("vuota") : "«" + letti.dettaglio + "»");
+            if (letti.dettaglio.empty()) {
+                return componi(
+                    traduci("il rapporto di %s %s si interrompe alla riga %d, che dovrebbe essere vuota"),
+                    autore, in.c_str(), letti.riga);
+            }
+            return componi(
+                traduci("il rapporto di %s %s si interrompe alla riga %d, che dovrebbe essere «%s»"), autore,
+                in.c_str(), letti.riga, letti.dettaglio.c_str());
         case errore_pesi::non_finito:
-            return "valore non valido alla riga " + riga + " del rapporto di " + autore_del_rapporto(r) +
-                   " " + in + ": «" + letti.dettaglio + "» non è un numero finito";
+            return componi(
+                traduci("valore non valido alla riga %d del rapporto di %s %s: «%s» non è un numero finito"),
+                letti.riga, autore, in.c_str(), letti.dettaglio.c_str());
     }
     return "";
 }

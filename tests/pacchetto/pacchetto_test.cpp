@@ -91,6 +91,9 @@ TEST(Pacchetto, DebNeedsAllegroRuntimeAndItsProgramRuns) {
     fs::path doc = radice / "usr/share/doc/percettroni";
     for (const char* nome : {"README.md", "copyright", "changelog.gz"})
         EXPECT_TRUE(fs::is_regular_file(doc / nome)) << nome;
+    for (const char* lingua : {"en", "it"})
+        EXPECT_TRUE(fs::is_regular_file(radice / "usr/share/locale" / lingua / "LC_MESSAGES/percettroni.mo"))
+            << lingua;
     // Read offline, the README's pictures and pages must be there beside it.
     std::vector<std::string> collegati = collegamenti(leggi_file((doc / "README.md").string()));
     // The gallery's pictures are HTML, so that their width can be set.
@@ -108,6 +111,16 @@ TEST(Pacchetto, DebNeedsAllegroRuntimeAndItsProgramRuns) {
     ASSERT_TRUE(p.attendi(10));
     EXPECT_TRUE(WIFEXITED(p.stato()));
     EXPECT_EQ(WEXITSTATUS(p.stato()), 0);
+
+    // Unpacked away from /usr, its programs still find the package's catalogues beside them.
+    Processo inglese(avvio{.eseguibile = (radice / "usr/bin/unit_classifier").string(),
+                           .argomenti = {"--seed=x"},
+                           .senza_display = true,
+                           .ambiente = in_lingua("en_US.UTF-8")});
+    ASSERT_TRUE(inglese.attendi(10));
+    EXPECT_EQ(inglese.errori(),
+              "unit_classifier: invalid seed: ‘x’ (a whole number from 0 to 4294967295)\n"
+              "Try ‘unit_classifier --help’ for instructions.\n");
 }
 
 // The desktop menu: an entry per program, valid, in a terminal, matched to its window by the
@@ -124,6 +137,7 @@ TEST(Pacchetto, MenuEntriesIconAndMetainfoAreValid) {
     fs::path metainfo = dati / "metainfo/org.example.percettroni.metainfo.xml";
     esegui("appstreamcli validate --pedantic " + tra_apici(metainfo));
     std::string descrizione = leggi_file(metainfo.string());
+    EXPECT_NE(descrizione.find("<summary xml:lang=\"it\">"), std::string::npos);
     for (const std::string& nome : programmi) {
         fs::path voce = dati / "applications" / (nome + ".desktop");
         // Hints (two main categories, Education and Science) are not failures.
@@ -142,6 +156,14 @@ TEST(Pacchetto, MenuEntriesIconAndMetainfoAreValid) {
         }
         for (const std::string& campo : attesi)
             EXPECT_NE(std::find(campi.begin(), campi.end(), campo), campi.end()) << nome << ": " << campo;
+        // The menu's words in Italian too (English is each key's own).
+        for (const char* chiave : {"GenericName", "Comment", "Keywords"}) {
+            auto tradotta = [&](const std::string& c) {
+                return c.rfind(std::string(chiave) + "[it]=", 0) == 0;
+            };
+            EXPECT_NE(std::find_if(campi.begin(), campi.end(), tradotta), campi.end())
+                << nome << ": " << chiave;
+        }
         EXPECT_NE(descrizione.find(">" + nome + ".desktop<"), std::string::npos) << nome;
     }
     for (const char* lato : {"48", "128", "256"}) {

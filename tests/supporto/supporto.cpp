@@ -433,6 +433,9 @@ Processo::Processo(const avvio& a) {
         // Last, so that no descriptor opened above takes the freed number.
         if (a.stderr_chiuso) close(2);
         prepara_segnali(a.ignorati);
+        // The messages are in the language the test names, and in the programs' own (none set)
+        // otherwise, whatever the developer's own setting.
+        for (const char* lingua : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(lingua);
         for (std::string& voce : ambiente) putenv(voce.data());
         if (a.senza_display) unsetenv("DISPLAY");
         std::vector<std::string> parole = a.argomenti;
@@ -626,6 +629,10 @@ std::vector<std::string> righe(const std::string& testo) {
 std::string programma(const std::string& nome) { return std::string(PERCETTRONI_BIN_DIR) + "/" + nome; }
 
 std::string variante(const std::string& nome) { return std::string(PERCETTRONI_TEST_BIN_DIR) + "/" + nome; }
+
+std::vector<std::string> in_lingua(const std::string& lang) {
+    return {"LANG=" + lang, "LOCPATH=" + std::string(PERCETTRONI_LOCALI)};
+}
 
 std::string precaricata(const std::string& nome) {
     return std::string(PERCETTRONI_PRECARICATE_DIR).append("/lib").append(nome).append(".so");

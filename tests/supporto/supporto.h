@@ -108,7 +108,8 @@ struct avvio {
 
 // A child process as a user starts it from a shell: stdin on /dev/null, stdout as asked, stderr
 // in a file, every signal at its default (but those asked to be ignored) and none blocked, no
-// core file. Killed when the object goes.
+// core file, no language set (LANG, LC_ALL, LC_MESSAGES and LANGUAGE only as `ambiente` gives
+// them). Killed when the object goes.
 class Processo {
   public:
     explicit Processo(const avvio& a);
@@ -205,6 +206,10 @@ std::vector<std::string> righe(const std::string& testo);
 // Paths of the built programs and the test-only variants.
 std::string programma(const std::string& nome);
 std::string variante(const std::string& nome);
+// The environment entries that start a child in the locale `lang` (LANG=lang), "en_US.UTF-8" and
+// "it_IT.UTF-8" among them, taken from the locales the test build generates.
+std::vector<std::string> in_lingua(const std::string& lang);
+
 // The environment entries that fix the value time() returns in a child, so rand() is seeded
 // with `seme`.
 std::vector<std::string> con_seme(unsigned seme);

@@ -1,0 +1,298 @@
+// The messages the programs choose, in the user's language: English under an English locale,
+// Italian under an Italian one, and the programs' own Italian under C or a locale the system does
+// not have; the trace on stdout the same byte for byte in every one of them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "simulatore.h"
+#include "supporto.h"
+
+// Last: Xlib's macros (None, Bool, ...) would clash with GoogleTest's names.
+#include <X11/Xlib.h>
+
+using namespace supporto;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Which catalogue a locale reads: the English one, the Italian one, or none.
+enum class catalogo { inglese, italiano, nessuno };
+
+// A locale a run is started in.
+struct lingua {
+    const char* nome;  // of the test
+    const char* lang;
+    catalogo legge;
+};
+
+const lingua lingue[] = {
+    {"English", "en_US.UTF-8", catalogo::inglese},
+    {"Italian", "it_IT.UTF-8", catalogo::italiano},
+    {"C", "C", catalogo::nessuno},
+    {"Unknown", "xx_XX", catalogo::nessuno},
+};
+
+// How a case's program meets its display.
+enum class scena {
+    senza_display,  // DISPLAY unset
+    display_perso,  // the X server stopped at the final key wait
+    titolo          // the window's title read at the first frame of --step
+};
+
+// One message and the run that shows it.
+struct caso {
+    const char* nome;  // of the test
+    const char* programma;
+    bool variante;  // a test-only build (test-bin) rather than a shipped program
+    std::vector<std::string> argomenti;
+    scena come;
+    std::string italiano;                // the message as the programs write it: stderr, or the title
+    std::string inglese;                 // and in English
+    bool su_stdout = false;              // --help: the message is the whole stdout
+    std::string (*traccia)() = nullptr;  // the stdout of the run (none when absent)
+    destino stdout_a = destino::file;
+    std::string senza_catalogo = "";  // the message with no catalogue, where not `italiano`
+};
+
+// The first seed whose unit is not right within its first epoch.
+unsigned seme_lento() {
+    for (unsigned seme = 1;; seme++)
+        if (!simulatore::simula_unit_trainer(0, seme, 1).convergente) return seme;
+}
+
+const std::string AIUTO_IT =
+    "Uso: unit_trainer [OPZIONE]...\n"
+    "Un percettrone impara una porta logica; poi la finestra ripercorre la sua retta epoca per epoca.\n"
+    "\n"
+    "  --gate=PORTA     la porta: AND, OR, XOR, NAND, NOR, XNOR,\n"
+    "                   in maiuscole o minuscole (senza opzione: AND)\n"
+    "  --seed=N         il seme dei numeri casuali, da 0 a 4294967295\n"
+    "                   (senza opzione: l'ora corrente)\n"
+    "  --pause=MS       la pausa di ogni fotogramma della ripresa, da 0 a 10000\n"
+    "                   millisecondi (senza opzione: 100)\n"
+    "  --step           la ripresa si guida coi tasti: Destra o Spazio avanti,\n"
+    "                   Sinistra indietro, PagGiù e PagSu un decimo della ripresa,\n"
+    "                   Inizio e Fine la prima e l'ultima epoca, P avvia e ferma,\n"
+    "                   Invio o Esc lascia la ripresa sull'ultima epoca\n"
+    "  --no-window      solo la traccia, senza finestra e senza tasto finale\n"
+    "  --help           mostra questo aiuto ed esce\n"
+    "  --version        mostra la versione ed esce\n"
+    "\n"
+    "Stato di uscita: 0 alla fine; 1 se la finestra non si apre o va persa, o se\n"
+    "parte dell'uscita non si è potuta scrivere; 2 per opzioni sbagliate; 128 + n\n"
+    "se il segnale n termina il programma.\n";
+
+const std::string AIUTO_EN =
+    "Usage: unit_trainer [OPTION]...\n"
+    "A perceptron learns a logic gate; then the window replays its line epoch by epoch.\n"
+    "\n"
+    "  --gate=GATE      the gate: AND, OR, XOR, NAND, NOR, XNOR,\n"
+    "                   in upper or lower case (default: AND)\n"
+    "  --seed=N         the seed of the random numbers, from 0 to 4294967295\n"
+    "                   (default: the current time)\n"
+    "  --pause=MS       the pause of each frame of the replay, from 0 to 10000\n"
+    "                   milliseconds (default: 100)\n"
+    "  --step           the keys drive the replay: Right or Space forward,\n"
+    "                   Left back, Page Down and Page Up a tenth of the replay,\n"
+    "                   Home and End the first and the last epoch, P plays and\n"
+    "                   pauses, Enter or Esc leaves the replay on the last epoch\n"
+    "  --no-window      the trace alone, with no window and no final key\n"
+    "  --help           show this help and exit\n"
+    "  --version        show the version and exit\n"
+    "\n"
+    "Exit status: 0 at the end; 1 if the window does not open or is lost, or if\n"
+    "part of the output could not be written; 2 for wrong options; 128 + n if\n"
+    "signal n ends the program.\n";
+
+std::string traccia_xor() { return simulatore::simula_unit_trainer(2, 1).testo; }
+std::string traccia_lenta() { return simulatore::simula_unit_trainer(0, seme_lento(), 1).testo; }
+std::string traccia_rete() { return simulatore::simula_net_trainer(0).testo; }
+
+const caso casi[] = {
+    {"Help", "unit_trainer", false, {"--help"}, scena::senza_display, AIUTO_IT, AIUTO_EN, true},
+    {"UnknownOption",
+     "unit_trainer",
+     false,
+     {"--colour"},
+     scena::senza_display,
+     "unit_trainer: opzione non riconosciuta: «--colour»\nUsare «unit_trainer --help» per le istruzioni.\n",
+     "unit_trainer: unrecognised option: ‘--colour’\nTry ‘unit_trainer --help’ for instructions.\n"},
+    {"BadSeed",
+     "unit_classifier",
+     false,
+     {"--seed=12a"},
+     scena::senza_display,
+     "unit_classifier: seme non valido: «12a» (un intero da 0 a 4294967295)\n"
+     "Usare «unit_classifier --help» per le istruzioni.\n",
+     "unit_classifier: invalid seed: ‘12a’ (a whole number from 0 to 4294967295)\n"
+     "Try ‘unit_classifier --help’ for instructions.\n"},
+    {"UnexpectedArgument",
+     "net_trainer",
+     false,
+     {"--gate", "OR", "XOR"},
+     scena::senza_display,
+     "net_trainer: argomento inatteso: «XOR» (il programma vuole solo opzioni)\n"
+     "Usare «net_trainer --help» per le istruzioni.\n",
+     "net_trainer: unexpected argument: ‘XOR’ (the program takes options only)\n"
+     "Try ‘net_trainer --help’ for instructions.\n"},
+    {"ExhaustedRun",
+     "unit_trainer",
+     false,
+     {"--gate", "XOR", "--seed", "1", "--no-window"},
+     scena::senza_display,
+     "La porta XOR non è stata appresa in 10000 epoche\n",
+     "The gate XOR was not learnt in 10000 epochs\n",
+     false,
+     traccia_xor},
+    // The singular of the same message.
+    {"ExhaustedRunOfOneEpoch",
+     "unit_trainer_max_1",
+     true,
+     {"--seed", std::to_string(seme_lento()), "--no-window"},
+     scena::senza_display,
+     "La porta AND non è stata appresa in 1 epoca\n",
+     "The gate AND was not learnt in 1 epoch\n",
+     false,
+     traccia_lenta},
+    {"NoDisplay",
+     "net_classifier",
+     false,
+     {},
+     scena::senza_display,
+     "Impossibile avviare la libreria grafica: nessun display X raggiungibile (DISPLAY)\n",
+     "Cannot start the graphics library: no X display can be reached (DISPLAY)\n"},
+    {"LostDisplay",
+     "net_trainer",
+     false,
+     {},
+     scena::display_perso,
+     "Connessione al display X persa\n",
+     "Connection to the X display lost\n",
+     false,
+     traccia_rete},
+    // Lost output: the words around the reason as GNU programs write them, and the reason in the
+    // C library's own words for the language.
+    {"LostOutput",
+     "unit_classifier",
+     false,
+     {"--no-window", "--seed", "1"},
+     scena::senza_display,
+     "unit_classifier: errore di scrittura: Spazio esaurito sul device\n",
+     "unit_classifier: write error: No space left on device\n",
+     false,
+     nullptr,
+     destino::piena,
+     "unit_classifier: write error: No space left on device\n"},
+    {"StepTitle",
+     "net_trainer",
+     false,
+     {"--step"},
+     scena::titolo,
+     "net_trainer - epoca 1/1 - in pausa",
+     "net_trainer - epoch 1/1 - paused",
+     false,
+     traccia_rete},
+};
+
+// The title of the top-level window named after `programma`, once it has a state after the
+// name, within `secondi` (empty when none shows).
+std::string titolo_di(const std::string& programma, double secondi) {
+    double limite = adesso() + secondi;
+    std::string trovato;
+    while (trovato.empty() && adesso() < limite) {
+        Display* d = XOpenDisplay(nullptr);
+        Window radice, padre, *figli = nullptr;
+        unsigned n = 0;
+        if (d != nullptr && XQueryTree(d, DefaultRootWindow(d), &radice, &padre, &figli, &n) != 0) {
+            for (unsigned i = 0; i < n && trovato.empty(); i++) {
+                char* nome = nullptr;
+                if (XFetchName(d, figli[i], &nome) != 0 && nome != nullptr) {
+                    std::string t = nome;
+                    if (t.rfind(programma + " - ", 0) == 0) trovato = t;
+                    XFree(nome);
+                }
+            }
+            if (figli != nullptr) XFree(figli);
+        }
+        if (d != nullptr) XCloseDisplay(d);
+        if (trovato.empty()) dormi(0.02);
+    }
+    return trovato;
+}
+
+void PrintTo(const caso& c, std::ostream* os) { *os << c.nome; }
+void PrintTo(const lingua& l, std::ostream* os) { *os << l.lang; }
+
+class Messaggi : public testing::TestWithParam<std::tuple<caso, lingua>> {};
+
+}  // namespace
+
+TEST_P(Messaggi, InTheUsersLanguageWithTheSameTrace) {
+    const auto& [c, l] = GetParam();
+    const std::string& atteso = l.legge == catalogo::inglese                                ? c.inglese
+                                : l.legge == catalogo::nessuno && !c.senza_catalogo.empty() ? c.senza_catalogo
+                                                                                            : c.italiano;
+    std::optional<Xvfb> server;
+    if (c.come != scena::senza_display) server.emplace();
+    Processo p(avvio{.eseguibile = c.variante ? variante(c.programma) : programma(c.programma),
+                     .argomenti = c.argomenti,
+                     .senza_display = c.come == scena::senza_display,
+                     .ambiente = in_lingua(l.lang),
+                     .stdout_a = c.stdout_a,
+                     .segna_attesa = c.come == scena::display_perso});
+    if (c.come == scena::display_perso) {
+        ASSERT_TRUE(p.attendi_attesa(60)) << p.errori();
+        server.reset();
+    }
+    if (c.come == scena::titolo) {
+        EXPECT_EQ(titolo_di(c.programma, 20), atteso) << p.errori();
+        p.uccidi();
+    }
+    ASSERT_TRUE(p.attendi(60)) << "still running";
+    std::string errori = c.su_stdout || c.come == scena::titolo ? "" : atteso;
+    EXPECT_EQ(p.errori(), errori);
+    std::string uscita = c.su_stdout ? atteso : c.traccia != nullptr ? c.traccia() : "";
+    EXPECT_EQ(p.uscita(), uscita);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lingue, Messaggi,
+                         testing::Combine(testing::ValuesIn(casi), testing::ValuesIn(lingue)),
+                         [](const testing::TestParamInfo<std::tuple<caso, lingua>>& i) {
+                             return std::string(std::get<0>(i.param).nome) + "_" + std::get<1>(i.param).nome;
+                         });
+
+// An install, moved after it was made to a folder of another name, finds its catalogues beside
+// its programs: the messages of an English locale are English, of an Italian one Italian.
+TEST(Installazione, FindsItsCataloguesWhereverItLies) {
+    cartella_temporanea tmp;
+    fs::path fatta = tmp.percorso / "prefisso";
+    int stato = 0;
+    std::string rapporto = esegui_comunque(std::string(PERCETTRONI_CMAKE) + " --install " +
+                                               tra_apici(PERCETTRONI_BUILD) + " --prefix " + tra_apici(fatta),
+                                           &stato);
+    ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << rapporto;
+    for (const char* l : {"en", "it"})
+        EXPECT_TRUE(fs::is_regular_file(fatta / "share/locale" / l / "LC_MESSAGES/percettroni.mo")) << l;
+    fs::path spostata = tmp.percorso / "altrove" / "percettroni";
+    fs::create_directories(spostata.parent_path());
+    fs::rename(fatta, spostata);
+
+    for (const auto& [lang, atteso] :
+         {std::pair<std::string, std::string>{"en_US.UTF-8", "Try ‘net_trainer --help’ for instructions.\n"},
+          {"it_IT.UTF-8", "Usare «net_trainer --help» per le istruzioni.\n"}}) {
+        Processo p(avvio{.eseguibile = (spostata / "bin/net_trainer").string(),
+                         .argomenti = {"--colour"},
+                         .senza_display = true,
+                         .ambiente = in_lingua(lang)});
+        ASSERT_TRUE(p.attendi(20));
+        std::vector<std::string> dette = righe(p.errori());
+        ASSERT_EQ(dette.size(), 2u) << p.errori();
+        EXPECT_EQ(dette[1] + "\n", atteso) << lang;
+    }
+}
