@@ -110,8 +110,8 @@ TEST(Pacchetto, DebNeedsAllegroRuntimeAndItsProgramRuns) {
     EXPECT_EQ(WEXITSTATUS(p.stato()), 0);
 }
 
-// The desktop menu: an entry per program, valid, in a terminal, matched to its window by the
-// WM_CLASS it carries (its name), with an action per gate; the icon each names, in every size its folder
+// The desktop menu: an entry per program, valid, in a terminal that it opens itself, matched to its window by
+// the WM_CLASS it carries (its name), with an action per gate; the icon each names, in every size its folder
 // says; the AppStream description, valid and naming the four entries.
 TEST(Pacchetto, MenuEntriesIconAndMetainfoAreValid) {
     cartella_temporanea tmp;
@@ -129,8 +129,9 @@ TEST(Pacchetto, MenuEntriesIconAndMetainfoAreValid) {
         // Hints (two main categories, Education and Science) are not failures.
         esegui("desktop-file-validate --no-hints " + tra_apici(voce));
         std::vector<std::string> campi = righe(leggi_file(voce.string()));
-        std::vector<std::string> attesi = {"Exec=" + nome,
-                                           "Terminal=true",
+        // Through the terminal that stays open (tests/scrivania runs these lines).
+        std::vector<std::string> attesi = {"Exec=percettroni-terminal " + nome,
+                                           "Terminal=false",
                                            "Icon=percettroni",
                                            "StartupWMClass=" + nome,
                                            "Categories=Education;Science;ArtificialIntelligence;",
@@ -138,7 +139,7 @@ TEST(Pacchetto, MenuEntriesIconAndMetainfoAreValid) {
         // One desktop action per gate, which starts the program with that gate.
         for (const char* porta : {"AND", "OR", "XOR", "NAND", "NOR", "XNOR"}) {
             attesi.push_back(std::string("[Desktop Action ") + porta + "]");
-            attesi.push_back("Exec=" + nome + " --gate " + porta);
+            attesi.push_back("Exec=percettroni-terminal " + nome + " --gate " + porta);
         }
         for (const std::string& campo : attesi)
             EXPECT_NE(std::find(campi.begin(), campi.end(), campo), campi.end()) << nome << ": " << campo;
@@ -152,6 +153,10 @@ TEST(Pacchetto, MenuEntriesIconAndMetainfoAreValid) {
             << icona;
     }
     EXPECT_TRUE(fs::is_regular_file(dati / "icons/hicolor/scalable/apps/percettroni.svg"));
+    // The entries' terminal, a command with a page of its own.
+    fs::path terminale = radice / "usr/bin/percettroni-terminal";
+    EXPECT_EQ(fs::status(terminale).permissions() & fs::perms::others_exec, fs::perms::others_exec);
+    EXPECT_TRUE(fs::is_regular_file(dati / "man/man1/percettroni-terminal.1.gz"));
 }
 
 // Debian's own checks: lintian with every tag it has, and hardening-check on each program.
