@@ -47,8 +47,15 @@ add_custom_target(percettroni_compressi ALL DEPENDS ${compressi})
 
 # The README links to the pictures and pages under docs/ and its subfolders (the gallery's in
 # docs/porte), so they go beside it with the same layout and it reads the same offline. A
-# pattern, so that new pictures are installed too.
-install(FILES README.md pacchetto/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# pattern, so that new pictures are installed too. The installed copy begins with a note that
+# says which of the files it names are in the source tree only.
+set(PERCETTRONI_README ${CMAKE_BINARY_DIR}/pacchetto/README.md)
+file(READ ${CMAKE_SOURCE_DIR}/pacchetto/README-pacchetto.md nota)
+file(READ ${CMAKE_SOURCE_DIR}/README.md testo)
+file(WRITE ${PERCETTRONI_README} "${nota}${testo}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/pacchetto/README-pacchetto.md ${CMAKE_SOURCE_DIR}/README.md)
+install(FILES ${PERCETTRONI_README} pacchetto/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs
   FILES_MATCHING PATTERN "*.md" PATTERN "*.png" PATTERN "*.gif")
 

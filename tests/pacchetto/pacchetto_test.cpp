@@ -98,6 +98,24 @@ TEST(Pacchetto, DebNeedsAllegroRuntimeAndItsProgramRuns) {
               collegati.end());
     for (const std::string& bersaglio : collegati)
         EXPECT_TRUE(fs::is_regular_file(doc / bersaglio)) << bersaglio;
+    // Each file or folder of the source tree that it names and the package lacks, its note says
+    // is in the source tree.
+    std::string readme = leggi_file((doc / "README.md").string());
+    size_t fine_nota = readme.find("\n\n");
+    ASSERT_EQ(readme.rfind("> **This copy comes with the percettroni package.**", 0), 0u);
+    std::string nota = readme.substr(0, fine_nota);
+    for (const std::string& nome : tra(readme.substr(fine_nota), "`", '`')) {
+        std::string percorso = nome.substr(0, nome.find(' '));
+        if (percorso.rfind("./", 0) == 0) percorso = percorso.substr(2);
+        std::string cima = percorso.substr(0, percorso.find('/'));
+        if (percorso.empty() || percorso[0] == '/' || cima.rfind("build", 0) == 0 ||
+            !fs::exists(fs::path(PERCETTRONI_SORGENTI) / percorso) || fs::exists(doc / percorso))
+            continue;
+        bool detto = nota.find("`" + cima + "`") != std::string::npos ||
+                     nota.find("`" + cima + "/`") != std::string::npos ||
+                     nota.find("`./" + cima + "`") != std::string::npos;
+        EXPECT_TRUE(detto) << nome;
+    }
 
     Xvfb x;
     Processo p((radice / "usr/bin/unit_classifier").string());
