@@ -51,6 +51,7 @@ in_disparte() {
 
 # Compiles a build with its tests, beside the test runs.
 compile_only() {
+  # shellcheck disable=SC2016  # expanded by the inner shell
   in_disparte "$1" sh -c 'cmake --preset "$1" && cmake --build --preset "$1" --parallel "$2"' sh "$1" "$jobs"
 }
 

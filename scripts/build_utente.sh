@@ -8,8 +8,9 @@
 # Usage: scripts/build_utente.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/pacchetti.sh
 source scripts/pacchetti.sh
-build=build-utente
+build="build-utente"
 moduli=$build/pkgconfig
 rm -rf "$moduli"
 mkdir -p "$moduli"

@@ -31,6 +31,8 @@ const std::string ULTIMA_RIGA = "Premi Invio per chiudere questa finestra.\n";
 // The terminal echoes the Enter that closes it.
 const std::string FINE = ULTIMA_RIGA + "\n";
 const std::string GEOMETRIA = "110x40-0-0";
+// Ctrl+C as a terminal's keyboard sends it.
+const char ETX = '\x03';
 
 // The Exec lines of a .desktop file, the entry's first and then each action's, split into words
 // (the entries use neither quotes nor field codes).
@@ -117,7 +119,8 @@ class Scrivania {
     }
     // The terminal's name and arguments, one a line.
     std::vector<std::string> registrato() const { return righe(leggi_file(registro())); }
-    void premi_invio() const { ASSERT_EQ(write(fd_tastiera_, "\n", 1), 1); }
+    // Types on the terminal's keyboard.
+    void premi(char tasto) const { ASSERT_EQ(write(fd_tastiera_, &tasto, 1), 1); }
 
   private:
     std::string registro() const { return (tmp_.percorso / "terminale.txt").string(); }
@@ -136,7 +139,7 @@ std::string senza_ritorni(std::string testo) {
 int chiudi_dopo_ultima_riga(Processo& p, const Scrivania& s, double secondi) {
     EXPECT_TRUE(p.attendi_testo(ULTIMA_RIGA.substr(0, ULTIMA_RIGA.size() - 1), secondi)) << p.uscita();
     EXPECT_FALSE(p.attendi(0.3)) << "the terminal closed by itself";
-    s.premi_invio();
+    s.premi('\n');
     EXPECT_TRUE(p.attendi(10));
     return WIFEXITED(p.stato()) ? WEXITSTATUS(p.stato()) : -1;
 }
@@ -271,4 +274,22 @@ TEST(Menu, RealProgramsLeaveTheirWholeTraceAndMessage) {
             atteso += modello::riga(punto);
         EXPECT_EQ(senza_ritorni(p.uscita()), atteso + "\n" + FINE);
     }
+}
+
+// Ctrl+C in the terminal ends the program (status 130, SIGINT's), not the terminal: the last line
+// still comes, and Enter closes it.
+TEST(Menu, CtrlCEndsTheProgramAndTheTerminalStays) {
+    Xvfb x;
+    Scrivania s;
+    s.terminale_di_sistema("xterm");
+    s.programma_vero("unit_classifier");
+    Processo p(s.comando({"percettroni-terminal", "unit_classifier"}));
+    ASSERT_TRUE(p.attendi_testo("Inputs: ", 20)) << p.uscita();
+    ASSERT_TRUE(attendi_finestra());
+    s.premi(ETX);
+    EXPECT_EQ(chiudi_dopo_ultima_riga(p, s, 20), 130);
+    // The terminal echoes Ctrl+C as ^C, on the line where the blank line before the last begins.
+    std::string uscita = senza_ritorni(p.uscita());
+    std::string coda = "previsione: 0\n^C\n" + FINE, coda_1 = "previsione: 1\n^C\n" + FINE;
+    EXPECT_TRUE(uscita.ends_with(coda) || uscita.ends_with(coda_1)) << uscita.substr(uscita.size() - 200);
 }
