@@ -288,8 +288,9 @@ TEST(Menu, CtrlCEndsTheProgramAndTheTerminalStays) {
     ASSERT_TRUE(attendi_finestra());
     s.premi(ETX);
     EXPECT_EQ(chiudi_dopo_ultima_riga(p, s, 20), 130);
-    // The terminal echoes Ctrl+C as ^C, on the line where the blank line before the last begins.
+    // The terminal echoes Ctrl+C as ^C where the trace stood, maybe within a line (the program
+    // writes its stdout in blocks); the newline before the last line ends that line.
     std::string uscita = senza_ritorni(p.uscita());
-    std::string coda = "previsione: 0\n^C\n" + FINE, coda_1 = "previsione: 1\n^C\n" + FINE;
-    EXPECT_TRUE(uscita.ends_with(coda) || uscita.ends_with(coda_1)) << uscita.substr(uscita.size() - 200);
+    EXPECT_TRUE(uscita.ends_with("^C\n" + FINE))
+        << uscita.substr(uscita.size() - std::min<size_t>(uscita.size(), 200));
 }
