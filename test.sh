@@ -4,8 +4,10 @@
 # package built twice in other folders (same bytes), and each program's full run under valgrind.
 # Each test that needs a screen starts its own Xvfb.
 # Warnings are errors in every build made here. Beside the runs, a Release build with g++
-# (build-release/) and a build with clang++ (build-clang/) are compiled, not run. The builds are
-# the presets of CMakePresets.json: plain, sanitizers, release and clang.
+# (build-release/) and an optimised, fortified build with clang++ (build-clang/) are compiled with
+# their tests, not run, and so is a user's build that sees only the build packages (build-utente/,
+# scripts/build_utente.sh). The builds are the presets of CMakePresets.json: plain, sanitizers,
+# release, clang and utente.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/pacchetti.sh
@@ -32,19 +34,25 @@ prova() {
   passati=$((passati + $(ctest --preset "$preset" -N | sed -n 's/^Total Tests: //p')))
 }
 
-# Compiles a build with its tests, at low priority beside the test runs; its output is shown
-# only when it fails.
-compile_only() {
-  local preset=$1 log
+# Runs a command at low priority beside the test runs, its output shown only when it fails.
+in_disparte() {
+  local nome=$1 log
+  shift
   log=$(mktemp)
-  if ! { cmake --preset "$preset" && nice -n 10 cmake --build --preset "$preset" --parallel "$jobs"; } >"$log" 2>&1; then
-    echo "== $preset: FAILED" >&2
+  if ! nice -n 10 "$@" >"$log" 2>&1; then
+    echo "== $nome: FAILED" >&2
     cat "$log" >&2
     rm -f "$log"
     return 1
   fi
   rm -f "$log"
-  echo "== $preset: compiled"
+  echo "== $nome: compiled"
+}
+
+# Compiles a build with its tests, beside the test runs.
+compile_only() {
+  # shellcheck disable=SC2016  # expanded by the inner shell
+  in_disparte "$1" sh -c 'cmake --preset "$1" && cmake --build --preset "$1" --parallel "$2"' sh "$1" "$jobs"
 }
 
 passati=0
@@ -61,10 +69,13 @@ compile_only release &
 release=$!
 compile_only clang &
 clang=$!
+in_disparte utente scripts/build_utente.sh &
+utente=$!
 echo "== reproducible package"
 scripts/riproducibile.sh
 prova sanitizers
 scripts/valgrind.sh
 wait "$release"
 wait "$clang"
+wait "$utente"
 echo "percettroni: $passati passed, 0 failed"

@@ -9,8 +9,7 @@ set -euo pipefail
 # shellcheck source=bench/comune.sh
 source "$(dirname "$0")/comune.sh"
 GIRI_SEGNALI=${GIRI_SEGNALI:-5208}
-costruisci unit_trainer net_classifier unit_trainer_porta_XOR net_trainer_porta_XOR
-g++ -std=c++20 -O2 -Wall -Wextra -pthread -o "$STRUMENTI/segnali" "$RADICE/bench/segnali.cpp"
+costruisci bench_segnali unit_trainer net_classifier unit_trainer_porta_XOR net_trainer_porta_XOR
 DATI=$(mktemp -d)
 server=()
 schermi=""

@@ -31,7 +31,8 @@ function(percettroni_comprimi sorgente nome)
   set_property(GLOBAL APPEND PROPERTY PERCETTRONI_COMPRESSI_FILE ${copia}.gz)
 endfunction()
 
-foreach(programma IN LISTS PERCETTRONI_PROGRAMS)
+# A page for each program and for the menu entries' terminal (below).
+foreach(programma IN LISTS PERCETTRONI_PROGRAMS ITEMS percettroni-terminal)
   percettroni_comprimi(${CMAKE_SOURCE_DIR}/man/${programma}.1 ${programma}.1)
   install(FILES ${PERCETTRONI_COMPRESSI}/${programma}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
@@ -46,16 +47,26 @@ add_custom_target(percettroni_compressi ALL DEPENDS ${compressi})
 
 # The README links to the pictures and pages under docs/ and its subfolders (the gallery's in
 # docs/porte), so they go beside it with the same layout and it reads the same offline. A
-# pattern, so that new pictures are installed too.
-install(FILES README.md pacchetto/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# pattern, so that new pictures are installed too. The installed copy begins with a note that
+# says which of the files it names are in the source tree only.
+set(PERCETTRONI_README ${CMAKE_BINARY_DIR}/pacchetto/README.md)
+file(READ ${CMAKE_SOURCE_DIR}/pacchetto/README-pacchetto.md nota)
+file(READ ${CMAKE_SOURCE_DIR}/README.md testo)
+file(WRITE ${PERCETTRONI_README} "${nota}${testo}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/pacchetto/README-pacchetto.md ${CMAKE_SOURCE_DIR}/README.md)
+install(FILES ${PERCETTRONI_README} pacchetto/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs
   FILES_MATCHING PATTERN "*.md" PATTERN "*.png" PATTERN "*.gif")
 
 # The desktop menu, as Debian's desktop packages fill it: an entry per program (in a terminal,
 # whose trace is half of what it shows; StartupWMClass is the WM_CLASS its window carries), the
 # icon in the hicolor theme (drawn as SVG, rendered to PNG by scripts/icone.sh), and the
-# AppStream description that software centres read.
+# AppStream description that software centres read. The entries start each program through
+# percettroni-terminal, which opens a terminal of a size for the trace and keeps it open after
+# the program ends, so that the trace can still be read.
 set(PERCETTRONI_SCRIVANIA ${CMAKE_SOURCE_DIR}/pacchetto/scrivania)
+install(PROGRAMS ${PERCETTRONI_SCRIVANIA}/percettroni-terminal DESTINATION ${CMAKE_INSTALL_BINDIR})
 foreach(programma IN LISTS PERCETTRONI_PROGRAMS)
   install(FILES ${PERCETTRONI_SCRIVANIA}/${programma}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 endforeach()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The message catalogues, kept in step with the sources. Every message the programs choose is
-# marked in the code by traduci(), traduci_plurale() or da_tradurre(); xgettext collects them
+# marked in the code by traduci(), traduci_plurale() or da_tradurre(), and in the menu
+# entries' terminal script by tradotto; xgettext collects them
 # into po/percettroni.pot, and msgmerge brings each language's po/LANG.po up to date with it: a
 # new message comes in untranslated, a changed one fuzzy, for the translator to settle (./test.sh
 # fails until every entry is translated and none is fuzzy). A new language is a new po/LANG.po
@@ -14,12 +15,16 @@ cd "$(dirname "$0")/.."
 
 # modello FILE: the template of the messages, made from the sources.
 modello() {
+  local intestazione=(--from-code=UTF-8 --add-location=file --package-name=percettroni
+    --package-version="$(sed -n 's/^project(percettroni VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+    --msgid-bugs-address="maintainers@users.noreply.c-seed-3cb657df.example")
   find core report view process runner programs -name '*.cpp' -o -name '*.h' | LC_ALL=C sort |
-    xgettext --files-from=- --output="$1" --language=C++ --from-code=UTF-8 \
+    xgettext --files-from=- --output="$1" --language=C++ "${intestazione[@]}" \
       --keyword= --keyword=traduci --keyword=traduci_plurale:1,2 --keyword=da_tradurre \
-      --add-comments=TRANSLATORS: --add-location=file \
-      --package-name=percettroni --package-version="$(sed -n 's/^project(percettroni VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)" \
-      --msgid-bugs-address="maintainers@users.noreply.c-seed-3cb657df.example"
+      --add-comments=TRANSLATORS:
+  # The menu entries' terminal script speaks through its function tradotto, in the same catalogue.
+  xgettext --join-existing --output="$1" --language=Shell "${intestazione[@]}" --keyword= --keyword=tradotto \
+    pacchetto/scrivania/percettroni-terminal
 }
 
 if [ "${1:-}" = "--controlla" ]; then

@@ -101,6 +101,24 @@ TEST(Pacchetto, DebNeedsAllegroRuntimeAndItsProgramRuns) {
               collegati.end());
     for (const std::string& bersaglio : collegati)
         EXPECT_TRUE(fs::is_regular_file(doc / bersaglio)) << bersaglio;
+    // Each file or folder of the source tree that it names and the package lacks, its note says
+    // is in the source tree.
+    std::string readme = leggi_file((doc / "README.md").string());
+    size_t fine_nota = readme.find("\n\n");
+    ASSERT_EQ(readme.rfind("> **This copy comes with the percettroni package.**", 0), 0u);
+    std::string nota = readme.substr(0, fine_nota);
+    for (const std::string& nome : tra(readme.substr(fine_nota), "`", '`')) {
+        std::string percorso = nome.substr(0, nome.find(' '));
+        if (percorso.rfind("./", 0) == 0) percorso = percorso.substr(2);
+        std::string cima = percorso.substr(0, percorso.find('/'));
+        if (percorso.empty() || percorso[0] == '/' || cima.rfind("build", 0) == 0 ||
+            !fs::exists(fs::path(PERCETTRONI_SORGENTI) / percorso) || fs::exists(doc / percorso))
+            continue;
+        bool detto = nota.find("`" + cima + "`") != std::string::npos ||
+                     nota.find("`" + cima + "/`") != std::string::npos ||
+                     nota.find("`./" + cima + "`") != std::string::npos;
+        EXPECT_TRUE(detto) << nome;
+    }
 
     Xvfb x;
     Processo p((radice / "usr/bin/unit_classifier").string());
@@ -123,8 +141,8 @@ TEST(Pacchetto, DebNeedsAllegroRuntimeAndItsProgramRuns) {
               "Try ‘unit_classifier --help’ for instructions.\n");
 }
 
-// The desktop menu: an entry per program, valid, in a terminal, matched to its window by the
-// WM_CLASS it carries (its name), with an action per gate; the icon each names, in every size its folder
+// The desktop menu: an entry per program, valid, in a terminal that it opens itself, matched to its window by
+// the WM_CLASS it carries (its name), with an action per gate; the icon each names, in every size its folder
 // says; the AppStream description, valid and naming the four entries.
 TEST(Pacchetto, MenuEntriesIconAndMetainfoAreValid) {
     cartella_temporanea tmp;
@@ -143,8 +161,9 @@ TEST(Pacchetto, MenuEntriesIconAndMetainfoAreValid) {
         // Hints (two main categories, Education and Science) are not failures.
         esegui("desktop-file-validate --no-hints " + tra_apici(voce));
         std::vector<std::string> campi = righe(leggi_file(voce.string()));
-        std::vector<std::string> attesi = {"Exec=" + nome,
-                                           "Terminal=true",
+        // Through the terminal that stays open (tests/scrivania runs these lines).
+        std::vector<std::string> attesi = {"Exec=percettroni-terminal " + nome,
+                                           "Terminal=false",
                                            "Icon=percettroni",
                                            "StartupWMClass=" + nome,
                                            "Categories=Education;Science;ArtificialIntelligence;",
@@ -152,7 +171,7 @@ TEST(Pacchetto, MenuEntriesIconAndMetainfoAreValid) {
         // One desktop action per gate, which starts the program with that gate.
         for (const char* porta : {"AND", "OR", "XOR", "NAND", "NOR", "XNOR"}) {
             attesi.push_back(std::string("[Desktop Action ") + porta + "]");
-            attesi.push_back("Exec=" + nome + " --gate " + porta);
+            attesi.push_back("Exec=percettroni-terminal " + nome + " --gate " + porta);
         }
         for (const std::string& campo : attesi)
             EXPECT_NE(std::find(campi.begin(), campi.end(), campo), campi.end()) << nome << ": " << campo;
@@ -174,6 +193,10 @@ TEST(Pacchetto, MenuEntriesIconAndMetainfoAreValid) {
             << icona;
     }
     EXPECT_TRUE(fs::is_regular_file(dati / "icons/hicolor/scalable/apps/percettroni.svg"));
+    // The entries' terminal, a command with a page of its own.
+    fs::path terminale = radice / "usr/bin/percettroni-terminal";
+    EXPECT_EQ(fs::status(terminale).permissions() & fs::perms::others_exec, fs::perms::others_exec);
+    EXPECT_TRUE(fs::is_regular_file(dati / "man/man1/percettroni-terminal.1.gz"));
 }
 
 // Debian's own checks: lintian with every tag it has, and hardening-check on each program.

@@ -124,7 +124,8 @@ static void conta_stampa(void) {
     funlockfile(stdout);
 }
 
-int printf(const char* formato, ...) {
+/* The name in parentheses: under _FORTIFY_SOURCE glibc's headers may make printf a macro. */
+int(printf)(const char* formato, ...) {
     conta_stampa();
     va_list a;
     va_start(a, formato);
