@@ -278,7 +278,8 @@ std::string testo_aiuto(const programma& p) {
     if (p.pesi) {
         s += "  --weights=FILE   i pesi del rapporto di " + std::string(autore_del_rapporto(p.report)) +
              " in FILE (anche l'intera\n";
-        s += "                   traccia); - per lo standard input (senza opzione: i propri)\n";
+        s += "                   traccia); - per lo standard input (senza opzione: i propri);\n";
+        s += "                   senza --gate, la scena della porta per cui sono appresi\n";
     }
     s += "  --no-window      solo la traccia, senza finestra e senza tasto finale\n";
     s += "  --help           mostra questo aiuto ed esce\n";
