@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
         }
     }
     if (i + 1 >= argc) {
-        std::fprintf(stderr, "usage: misura [--preload LIB] [--stdout FILE] [--status N] -- COMMAND [ARG...]\n");
+        std::fprintf(stderr,
+                     "usage: misura [--preload LIB] [--stdout FILE] [--status N] -- COMMAND [ARG...]\n");
         return 2;
     }
     double inizio = adesso();

@@ -38,7 +38,8 @@ struct esito {
 };
 
 // Runs the command with stdin from `ingresso`, no display, stdout and stderr into files.
-esito esegui(const std::vector<std::string>& comando, const std::string& cartella, const std::string& ingresso) {
+esito esegui(const std::vector<std::string>& comando, const std::string& cartella,
+             const std::string& ingresso) {
     std::string out = cartella + "/out";
     std::string err = cartella + "/err";
     pid_t pid = fork();
@@ -95,8 +96,9 @@ std::string copia_fedele(const std::string& t, std::mt19937& g) {
 
 // One fault somewhere in the text's last `coda` bytes, where the report stands.
 std::string guasto(std::string t, std::size_t coda, std::mt19937& g) {
-    static const char* const valori[] = {"nan", "-inf", "0x1p3", "1e5", "1,5", "+0.5", ".5", "1.", "",
-                                         "0.5 0.6", "\x1b[2J", "99999999999999999999999999999999999999.0"};
+    static const char* const valori[] = {
+        "nan", "-inf", "0x1p3", "1e5",     "1,5",     "+0.5",
+        ".5",  "1.",   "",      "0.5 0.6", "\x1b[2J", "99999999999999999999999999999999999999.0"};
     std::size_t p = t.size() - 1 - g() % std::min(coda, t.size() - 1);
     switch (g() % 7) {
         case 0:
@@ -112,7 +114,8 @@ std::string guasto(std::string t, std::size_t coda, std::mt19937& g) {
             std::size_t inizio = t.rfind('\n', p);
             inizio = inizio == std::string::npos ? 0 : inizio + 1;
             std::size_t fine = t.find('\n', p);
-            std::string riga = t.substr(inizio, fine == std::string::npos ? std::string::npos : fine - inizio + 1);
+            std::string riga =
+                t.substr(inizio, fine == std::string::npos ? std::string::npos : fine - inizio + 1);
             return t.insert(inizio, riga);
         }
         default: {
@@ -127,10 +130,29 @@ std::string guasto(std::string t, std::size_t coda, std::mt19937& g) {
 
 // A command line of random options, values and words.
 std::vector<std::string> riga_casuale(std::mt19937& g, const std::string& file_buono) {
-    static const char* const pezzi[] = {"--gate", "--gate=xor", "--seed", "--seed=4294967296", "--pause", "--step",
-                                        "--weights", "--weights=-", "--no-window=1", "--help=x", "-g", "--w",
-                                        "OR", "nand", "-1", "12a", "/manca", "/dev/zero", "/", "a\nb", "\x1b]0;x\a",
-                                        "--", "-"};
+    static const char* const pezzi[] = {"--gate",
+                                        "--gate=xor",
+                                        "--seed",
+                                        "--seed=4294967296",
+                                        "--pause",
+                                        "--step",
+                                        "--weights",
+                                        "--weights=-",
+                                        "--no-window=1",
+                                        "--help=x",
+                                        "-g",
+                                        "--w",
+                                        "OR",
+                                        "nand",
+                                        "-1",
+                                        "12a",
+                                        "/manca",
+                                        "/dev/zero",
+                                        "/",
+                                        "a\nb",
+                                        "\x1b]0;x\a",
+                                        "--",
+                                        "-"};
     std::vector<std::string> v;
     for (unsigned k = 0; k <= g() % 5; k++) {
         v.emplace_back(g() % 8 == 0 ? file_buono : pezzi[g() % std::size(pezzi)]);
@@ -169,7 +191,9 @@ std::string violazione(const esito& e) {
 
 int main(int argc, char* argv[]) {
     if (argc != 8) {
-        std::fprintf(stderr, "uso: sonda_pesi SEED CASES FOLDER UNIT_CLASSIFIER UNIT_OUTPUT NET_CLASSIFIER NET_OUTPUT\n");
+        std::fprintf(
+            stderr,
+            "uso: sonda_pesi SEED CASES FOLDER UNIT_CLASSIFIER UNIT_OUTPUT NET_CLASSIFIER NET_OUTPUT\n");
         return 2;
     }
     std::mt19937 g(static_cast<unsigned>(std::stoul(argv[1])));
@@ -183,7 +207,9 @@ int main(int argc, char* argv[]) {
     std::string file = cartella + "/pesi.txt";
     for (classificatore& c : classificatori) {
         scrivi(file, c.testo);
-        c.atteso = esegui({c.programma, "--seed", "1", "--no-window", "--weights", file}, cartella, "/dev/null").uscita;
+        c.atteso =
+            esegui({c.programma, "--seed", "1", "--no-window", "--weights", file}, cartella, "/dev/null")
+                .uscita;
     }
     std::map<std::string, int> conti;
     int violazioni = 0;
@@ -218,7 +244,9 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "case %d: %s\n", n, v.c_str());
         }
         conti[tipo == 0 ? "faithful copies" : tipo == 3 ? "command lines" : "faulty files"]++;
-        conti[std::string(tipo == 0 ? "faithful copies" : tipo == 3 ? "command lines" : "faulty files") +
+        conti[std::string(tipo == 0   ? "faithful copies"
+                          : tipo == 3 ? "command lines"
+                                      : "faulty files") +
               (accettato ? ", run" : ", refused")]++;
     }
     for (const auto& [nome, n] : conti) std::printf("%s: %d\n", nome.c_str(), n);

@@ -38,11 +38,12 @@ void esci_se_fallito(int esito, const char* cosa, const char* senza_motivo) {
 // and the display it could not reach, and says how to run without one.
 [[noreturn]] void esci_senza_display(const char* programma) {
     const char* display = std::getenv("DISPLAY");
-    std::string causa = display == nullptr || display[0] == '\0'
-                            ? traduci("nessun display X (DISPLAY non è impostata)")
-                            : componi(traduci("nessun display X raggiungibile a «%s»"), {testo_stampabile(display)});
-    std::string riga = componi(traduci("%s: %s; con --no-window il programma gira senza finestra"),
-                               {programma, causa});
+    std::string causa =
+        display == nullptr || display[0] == '\0'
+            ? traduci("nessun display X (DISPLAY non è impostata)")
+            : componi(traduci("nessun display X raggiungibile a «%s»"), {testo_stampabile(display)});
+    std::string riga =
+        componi(traduci("%s: %s; con --no-window il programma gira senza finestra"), {programma, causa});
     std::fprintf(stderr, "%s\n", riga.c_str());
     std::exit(1);
 }

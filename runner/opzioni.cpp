@@ -125,8 +125,9 @@ std::string argomento_inatteso(const programma& p, const char* argomento) {
         return componi(traduci("argomento inatteso: «%s» (una porta si sceglie con --gate %s)"),
                        {testo_stampabile(argomento), nome_porta(porta_di_nome(argomento))});
     }
-    return componi(traduci("argomento inatteso: «%s» (il programma vuole solo opzioni, elencate da «%s --help»)"),
-                   {testo_stampabile(argomento), p.nome});
+    return componi(
+        traduci("argomento inatteso: «%s» (il programma vuole solo opzioni, elencate da «%s --help»)"),
+        {testo_stampabile(argomento), p.nome});
 }
 
 // Reads the weights of every --weights in turn, so that each is checked, and keeps the last;
@@ -186,8 +187,9 @@ esito_opzioni analizza_opzioni(int argc, char* argv[], const programma& p) {
                 o.tipo = porta_di_nome(optarg);
                 porta_data = true;
                 if (o.tipo < 0) {
-                    return errore(componi(traduci("porta sconosciuta: «%s» (le porte sono %s, in maiuscole o minuscole)"),
-                                          {testo_stampabile(optarg), nomi_porte()}));
+                    return errore(componi(
+                        traduci("porta sconosciuta: «%s» (le porte sono %s, in maiuscole o minuscole)"),
+                        {testo_stampabile(optarg), nomi_porte()}));
                 }
                 break;
             case SEED:
@@ -200,8 +202,9 @@ esito_opzioni analizza_opzioni(int argc, char* argv[], const programma& p) {
                 break;
             case PAUSE:
                 if (!leggi_intero(optarg, PAUSA_MASSIMA_MS, &valore)) {
-                    return errore(componi(traduci("pausa non valida: «%s» (millisecondi, un intero da 0 a %s)"),
-                                          {testo_stampabile(optarg), std::to_string(PAUSA_MASSIMA_MS)}));
+                    return errore(
+                        componi(traduci("pausa non valida: «%s» (millisecondi, un intero da 0 a %s)"),
+                                {testo_stampabile(optarg), std::to_string(PAUSA_MASSIMA_MS)}));
                 }
                 o.pausa_ms = static_cast<int>(valore);
                 break;
@@ -221,9 +224,9 @@ esito_opzioni analizza_opzioni(int argc, char* argv[], const programma& p) {
                 esito.cosa = richiesta::versione;
                 return esito;
             case ':':
-                return errore(componi(traduci("l'opzione --%s vuole un valore: --%s=%s"),
-                                      {nome_opzione(lunghe, optopt), nome_opzione(lunghe, optopt),
-                                       nome_valore(optopt)}));
+                return errore(componi(
+                    traduci("l'opzione --%s vuole un valore: --%s=%s"),
+                    {nome_opzione(lunghe, optopt), nome_opzione(lunghe, optopt), nome_valore(optopt)}));
             default: {
                 // optopt names a long option given a value it does not take, or an unknown short one;
                 // 0 for an unknown long one, which is the element just passed.
@@ -238,8 +241,9 @@ esito_opzioni analizza_opzioni(int argc, char* argv[], const programma& p) {
                     return errore(componi(traduci("opzione ambigua: «%s» (può essere %s)"),
                                           {testo_stampabile(argomento), candidate}));
                 }
-                return errore(componi(traduci("opzione non riconosciuta: «%s» (le opzioni sono elencate da «%s --help»)"),
-                                      {testo_stampabile(argomento), p.nome}));
+                return errore(componi(
+                    traduci("opzione non riconosciuta: «%s» (le opzioni sono elencate da «%s --help»)"),
+                    {testo_stampabile(argomento), p.nome}));
             }
         }
     }
@@ -247,7 +251,8 @@ esito_opzioni analizza_opzioni(int argc, char* argv[], const programma& p) {
         return errore(argomento_inatteso(p, argv[optind]));
     }
     if (o.passo_passo && o.senza_finestra) {
-        return errore(traduci("--step e --no-window non vanno insieme: senza finestra non c'è ripresa da guidare"));
+        return errore(
+            traduci("--step e --no-window non vanno insieme: senza finestra non c'è ripresa da guidare"));
     }
     // Read last, once every option is known to be right; all the weights or none.
     if (!file_pesi.empty()) {

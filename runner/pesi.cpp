@@ -76,7 +76,9 @@ long leggi_naturale(std::string_view testo) {
     return n;
 }
 
-bool inizia_con(std::string_view s, std::string_view prefisso) { return s.substr(0, prefisso.size()) == prefisso; }
+bool inizia_con(std::string_view s, std::string_view prefisso) {
+    return s.substr(0, prefisso.size()) == prefisso;
+}
 
 // How a line compares with its form.
 enum class confronto { uguale, altra_riga, non_valido, fuori_scala };
@@ -193,8 +195,10 @@ class lettore {
             char s = c == '\r' ? '\r' : ' ';
             bool doppio = s == ' ' && !sospesi_.empty() && sospesi_.back() == ' ';
             if (!doppio && (s == '\r' || !riga_.empty())) {
-                if (sospesi_.size() < RIGA_MASSIMA) sospesi_ += s;
-                else troppo_lunga_ = true;
+                if (sospesi_.size() < RIGA_MASSIMA)
+                    sospesi_ += s;
+                else
+                    troppo_lunga_ = true;
             }
             return;
         }
@@ -260,8 +264,10 @@ class lettore {
     // At the end of an epoch's blocks: whose trace they were. Only a network's input-side units
     // print their whole-number inputs; one unit's epoch has predictions and none of them.
     void chiudi_epoca() {
-        if (blocco_rete_) traccia_rete_ = true;
-        else if (!predizioni_.empty()) traccia_unita_ = true;
+        if (blocco_rete_)
+            traccia_rete_ = true;
+        else if (!predizioni_.empty())
+            traccia_unita_ = true;
         blocco_rete_ = false;
     }
 
@@ -468,24 +474,27 @@ std::string spiega_errore_pesi(const pesi_letti& letti, const std::string& perco
                                    {autore_del_rapporto(altro(r)), lettore_del_rapporto(altro(r)), autore});
             break;
         case errore_pesi::non_appresa:
-            motivo_letto = componi(traduci_plurale("è un'esecuzione di %s che non ha appreso la sua porta in %s "
-                                                   "epoca, quindi non ha pesi; serve quella di un'esecuzione che "
-                                                   "l'abbia appresa",
-                                                   "è un'esecuzione di %s che non ha appreso la sua porta in %s "
-                                                   "epoche, quindi non ha pesi; serve quella di un'esecuzione che "
-                                                   "l'abbia appresa",
-                                                   static_cast<unsigned long>(letti.riga)),
-                                   {autore, riga});
+            motivo_letto =
+                componi(traduci_plurale("è un'esecuzione di %s che non ha appreso la sua porta in %s "
+                                        "epoca, quindi non ha pesi; serve quella di un'esecuzione che "
+                                        "l'abbia appresa",
+                                        "è un'esecuzione di %s che non ha appreso la sua porta in %s "
+                                        "epoche, quindi non ha pesi; serve quella di un'esecuzione che "
+                                        "l'abbia appresa",
+                                        static_cast<unsigned long>(letti.riga)),
+                        {autore, riga});
             break;
         case errore_pesi::senza_rapporto:
-            motivo_letto = componi(traduci("non c'è il rapporto di %s (la riga «%s» e i pesi che la seguono)"),
-                                   {autore, righe_di(r)[0]});
+            motivo_letto =
+                componi(traduci("non c'è il rapporto di %s (la riga «%s» e i pesi che la seguono)"),
+                        {autore, righe_di(r)[0]});
             break;
         case errore_pesi::finito_prima:
             motivo_letto =
                 letti.dettaglio.empty()
-                    ? componi(traduci("finisce alla riga %s, a metà del rapporto di %s, prima di una riga vuota"),
-                              {riga, autore})
+                    ? componi(
+                          traduci("finisce alla riga %s, a metà del rapporto di %s, prima di una riga vuota"),
+                          {riga, autore})
                     : componi(traduci("finisce alla riga %s, a metà del rapporto di %s, prima di «%s»"),
                               {riga, autore, letti.dettaglio});
             break;
@@ -498,16 +507,19 @@ std::string spiega_errore_pesi(const pesi_letti& letti, const std::string& perco
                               {riga, autore, letti.dettaglio, testo_stampabile(letti.trovata)});
             break;
         case errore_pesi::riga_troppo_lunga:
-            motivo_letto = componi(traduci("riga %s: è troppo lunga per una riga del rapporto di %s"), {riga, autore});
+            motivo_letto =
+                componi(traduci("riga %s: è troppo lunga per una riga del rapporto di %s"), {riga, autore});
             break;
         case errore_pesi::valore_non_valido:
-            motivo_letto = componi(traduci("riga %s: «%s» non è un numero scritto come nel rapporto (cifre, un "
-                                           "punto, cifre, e un meno se negativo: per esempio -0.070448)"),
-                                   {riga, testo_stampabile(letti.dettaglio)});
+            motivo_letto =
+                componi(traduci("riga %s: «%s» non è un numero scritto come nel rapporto (cifre, un "
+                                "punto, cifre, e un meno se negativo: per esempio -0.070448)"),
+                        {riga, testo_stampabile(letti.dettaglio)});
             break;
         case errore_pesi::fuori_scala:
-            motivo_letto = componi(traduci("riga %s: «%s» è troppo grande, o troppo vicino a zero, per un peso"),
-                                   {riga, testo_stampabile(letti.dettaglio)});
+            motivo_letto =
+                componi(traduci("riga %s: «%s» è troppo grande, o troppo vicino a zero, per un peso"),
+                        {riga, testo_stampabile(letti.dettaglio)});
             break;
     }
     return sorgente(percorso) + ": " + motivo_letto;

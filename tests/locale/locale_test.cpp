@@ -60,7 +60,9 @@ TEST_P(Locale, SameTraceWithoutAWindow) {
     for (const caso& c : casi()) {
         std::vector<std::string> argomenti = c.argomenti;
         argomenti.push_back("--no-window");
-        Processo p(avvio{.eseguibile = programma(c.programma), .argomenti = argomenti, .senza_display = true,
+        Processo p(avvio{.eseguibile = programma(c.programma),
+                         .argomenti = argomenti,
+                         .senza_display = true,
                          .ambiente = sotto(GetParam())});
         ASSERT_TRUE(p.attendi(120)) << c.programma;
         EXPECT_TRUE(uscito_con_zero(p.stato())) << c.programma << ": " << p.errori();
@@ -71,8 +73,8 @@ TEST_P(Locale, SameTraceWithoutAWindow) {
 TEST_P(Locale, SameTraceInAWindow) {
     Xvfb x;
     for (const caso& c : casi()) {
-        Processo p(avvio{.eseguibile = programma(c.programma), .argomenti = c.argomenti,
-                         .ambiente = sotto(GetParam())});
+        Processo p(avvio{
+            .eseguibile = programma(c.programma), .argomenti = c.argomenti, .ambiente = sotto(GetParam())});
         ASSERT_TRUE(attendi_byte(p, c.atteso.size(), 120)) << c.programma << ": " << p.errori();
         ASSERT_TRUE(p.vivo()) << c.programma << " waits for a key";
         premi_tasto();
@@ -90,7 +92,8 @@ TEST_P(Locale, TrainersOutputHandsItsWeightsOver) {
     cartella_temporanea cartella;
     std::string file = (cartella.percorso / "run.txt").string();
     {
-        Processo p(avvio{.eseguibile = programma("net_trainer"), .argomenti = {"--gate", "OR", "--pause", "0"},
+        Processo p(avvio{.eseguibile = programma("net_trainer"),
+                         .argomenti = {"--gate", "OR", "--pause", "0"},
                          .ambiente = sotto(GetParam())});
         ASSERT_TRUE(attendi_byte(p, corsa.testo.size(), 120)) << p.errori();
         premi_tasto();

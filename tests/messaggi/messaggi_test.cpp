@@ -25,35 +25,64 @@ const caso_stampabile stampabili[] = {
     {"Empty", "", ""},
     {"PlainText", "run.txt", "run.txt"},
     {"ItalianAndQuotes", "più «città»", "più «città»"},
-    {"NoBreakSpace", "a\xC2\xA0" "b", "a\xC2\xA0" "b"},
+    {"NoBreakSpace",
+     "a\xC2\xA0"
+     "b",
+     "a\xC2\xA0"
+     "b"},
     {"FourByteCharacter", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
     {"TabNewlineReturn", "a\tb\nc\rd", "a\\tb\\nc\\rd"},
     {"Backslash", "C:\\temp", "C:\\\\temp"},
-    {"Nul", std::string("0\0" "1", 3), "0\\x001"},
+    {"Nul",
+     std::string("0\0"
+                 "1",
+                 3),
+     "0\\x001"},
     {"EscapeSequences", "\x1b]0;pwned\a\x1b[2J", "\\x1b]0;pwned\\x07\\x1b[2J"},
     {"Delete", "\x7f", "\\x7f"},
     {"FormFeedVerticalTab", "\f\v", "\\x0c\\x0b"},
-    {"C1Control", "\xC2\x9B" "2J", "\\xc2\\x9b2J"},
+    {"C1Control",
+     "\xC2\x9B"
+     "2J",
+     "\\xc2\\x9b2J"},
     {"OverlongTwoBytes", "\xC0\xAF", "\\xc0\\xaf"},
     {"OverlongThreeBytes", "\xE0\x80\xAF", "\\xe0\\x80\\xaf"},
     {"Surrogate", "\xED\xA0\x80", "\\xed\\xa0\\x80"},
     {"BeyondUnicode", "\xF4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
     {"CutSequence", "a\xE2\x82", "a\\xe2\\x82"},
-    {"LoneContinuation", "\x80" "a", "\\x80a"},
+    {"LoneContinuation",
+     "\x80"
+     "a",
+     "\\x80a"},
     {"Latin1", "caf\xE9", "caf\\xe9"},
     {"SixtyCharactersUncut", std::string(60, 'a'), std::string(60, 'a')},
     {"SixtyOneCut", std::string(61, 'a'), std::string(60, 'a') + "…"},
-    {"CutCountsCharactersNotBytes", [] { std::string s; for (int i = 0; i < 61; i++) s += "è"; return s; }(),
-     [] { std::string s; for (int i = 0; i < 60; i++) s += "è"; return s + "…"; }()},
+    {"CutCountsCharactersNotBytes",
+     [] {
+         std::string s;
+         for (int i = 0; i < 61; i++) s += "è";
+         return s;
+     }(),
+     [] {
+         std::string s;
+         for (int i = 0; i < 60; i++) s += "è";
+         return s + "…";
+     }()},
     {"CutCountsEscapedBytesOnce", std::string(61, '\n'),
-     [] { std::string s; for (int i = 0; i < 60; i++) s += "\\n"; return s + "…"; }()},
+     [] {
+         std::string s;
+         for (int i = 0; i < 60; i++) s += "\\n";
+         return s + "…";
+     }()},
     {"HugeValue", std::string(1 << 20, '7'), std::string(60, '7') + "…"},
 };
 
 TEST_P(Stampabile, EscapedAndCut) { EXPECT_EQ(testo_stampabile(GetParam().dati), GetParam().mostrato); }
 
 INSTANTIATE_TEST_SUITE_P(Messaggi, Stampabile, testing::ValuesIn(stampabili),
-                         [](const testing::TestParamInfo<caso_stampabile>& i) { return std::string(i.param.nome); });
+                         [](const testing::TestParamInfo<caso_stampabile>& i) {
+                             return std::string(i.param.nome);
+                         });
 
 TEST(Componi, PiecesInOrderByNumberAndPercent) {
     EXPECT_EQ(componi("%s: %s", {"a", "b"}), "a: b");

@@ -294,7 +294,8 @@ const copia copie[] = {
     {"byte-order mark", con_bom},
     {"trailing blanks", spazi_in_coda},
     {"no final newline", senza_ultimo_a_capo},
-    {"all at once", [](const std::string& t) { return con_bom(senza_ultimo_a_capo(crlf(spazi_in_coda(tab_in_spazi(t))))); }},
+    {"all at once",
+     [](const std::string& t) { return con_bom(senza_ultimo_a_capo(crlf(spazi_in_coda(tab_in_spazi(t))))); }},
 };
 
 }  // namespace
@@ -305,16 +306,19 @@ TEST(OpzionePesi, EveryFaithfulCopyGivesTheSameWeights) {
     simulatore::corsa_unita unita = simulatore::simula_unit_trainer(1, 3);
     simulatore::corsa_rete rete = simulatore::simula_net_trainer(4);
     ASSERT_TRUE(unita.convergente && rete.convergente);
-    std::string atteso_unita = testo_di(modello::punti(con_pesi(modello::unit_classifier(), {unita.finale}), 9));
-    std::string atteso_rete =
-        testo_di(modello::punti(con_pesi(modello::net_classifier(), {rete.finali.begin(), rete.finali.end()}), 9));
+    std::string atteso_unita =
+        testo_di(modello::punti(con_pesi(modello::unit_classifier(), {unita.finale}), 9));
+    std::string atteso_rete = testo_di(
+        modello::punti(con_pesi(modello::net_classifier(), {rete.finali.begin(), rete.finali.end()}), 9));
     cartella_temporanea cartella;
     for (const copia& k : copie) {
         SCOPED_TRACE(k.nome);
         std::string u = riga_comando::scrivi_file(cartella, "u.txt", k.fai(unita.testo));
-        EXPECT_TRUE(stesso_testo(atteso_unita, solo_testo("unit_classifier", {"--seed", "9", "--weights", u})));
+        EXPECT_TRUE(
+            stesso_testo(atteso_unita, solo_testo("unit_classifier", {"--seed", "9", "--weights", u})));
         std::string r = riga_comando::scrivi_file(cartella, "r.txt", k.fai(rete.testo));
-        EXPECT_TRUE(stesso_testo(atteso_rete, solo_testo("net_classifier", {"--seed", "9", "--weights=-"}, "", r)));
+        EXPECT_TRUE(
+            stesso_testo(atteso_rete, solo_testo("net_classifier", {"--seed", "9", "--weights=-"}, "", r)));
     }
 }
 
@@ -329,9 +333,10 @@ TEST(OpzionePesi, SceneOfTheWeightsGate) {
     modello::classificatore c = con_pesi(modello::unit_classifier(), {corsa.finale});
     Xvfb x;
     verifica_classificatore(con_porta(c, 3), 6, {"--weights", file, "--seed", "6"});
-    verifica_classificatore(con_porta(c, 1), 6, {"--gate", "or", "--weights", file, "--seed", "6"}, "",
-                            "unit_classifier: --weights «" + file +
-                                "»: pesi appresi per la porta NAND, mostrati sulla scena di OR come chiede --gate\n");
+    verifica_classificatore(
+        con_porta(c, 1), 6, {"--gate", "or", "--weights", file, "--seed", "6"}, "",
+        "unit_classifier: --weights «" + file +
+            "»: pesi appresi per la porta NAND, mostrati sulla scena di OR come chiede --gate\n");
 }
 
 // The last of several --weights is the one used, each of them read and found right.
@@ -341,6 +346,7 @@ TEST(OpzionePesi, LastOfRepeatedWeightsWins) {
     cartella_temporanea cartella;
     std::string prima = riga_comando::scrivi_file(cartella, "prima.txt", RAPPORTO_RETE_INTERO);
     std::string ultima = riga_comando::scrivi_file(cartella, "ultima.txt", rete.testo);
-    EXPECT_TRUE(stesso_testo(testo_di(modello::punti(con_pesi(modello::net_classifier(), finali), 2)),
-                             solo_testo("net_classifier", {"--weights", prima, "--seed=2", "--weights", ultima})));
+    EXPECT_TRUE(
+        stesso_testo(testo_di(modello::punti(con_pesi(modello::net_classifier(), finali), 2)),
+                     solo_testo("net_classifier", {"--weights", prima, "--seed=2", "--weights", ultima})));
 }

@@ -34,21 +34,29 @@ esito sotto_limite(const cartella_temporanea& c, const std::string& programma_e_
     std::string err = (c.percorso / "err").string();
     int stato = 0;
     // In a subshell of its own, so that the limit and the redirections stay with the program.
-    esegui_comunque("(ulimit -v " + std::to_string(LIMITE_KB) + "; exec " + programma_e_argomenti + " --no-window >" +
-                        tra_apici(out) + " 2>" + tra_apici(err) + " </dev/null)",
+    esegui_comunque("(ulimit -v " + std::to_string(LIMITE_KB) + "; exec " + programma_e_argomenti +
+                        " --no-window >" + tra_apici(out) + " 2>" + tra_apici(err) + " </dev/null)",
                     &stato);
     return {stato, leggi_file(out), leggi_file(err)};
 }
 
 // A file of `byte` copies of `c`, after `inizio`.
-std::string file_ripieno(const cartella_temporanea& cartella, const std::string& nome, const std::string& inizio,
-                         std::size_t byte, char c) {
+std::string file_ripieno(const cartella_temporanea& cartella, const std::string& nome,
+                         const std::string& inizio, std::size_t byte, char c) {
     std::string percorso = (cartella.percorso / nome).string();
     std::ofstream f(percorso, std::ios::binary);
     f << inizio;
     std::string blocco(1 << 20, c);
     for (std::size_t scritti = 0; scritti < byte; scritti += blocco.size()) f << blocco;
     return percorso;
+}
+
+// A refusal: status 2, nothing on stdout, and exactly the one line `riga` on stderr.
+void rifiutato(const esito& e, const std::string& riga) {
+    ASSERT_TRUE(WIFEXITED(e.stato)) << descrivi_stato(e.stato);
+    EXPECT_EQ(WEXITSTATUS(e.stato), 2);
+    EXPECT_EQ(e.uscita, "");
+    EXPECT_EQ(e.errori, riga + "\n");
 }
 
 class SottoLimite : public testing::Test {
@@ -65,33 +73,26 @@ class SottoLimite : public testing::Test {
 TEST_F(SottoLimite, NeverEndingDeviceIsRefused) {
     cartella_temporanea c;
     esito e = sotto_limite(c, programma("net_classifier") + " --weights /dev/zero");
-    ASSERT_TRUE(WIFEXITED(e.stato)) << descrivi_stato(e.stato);
-    EXPECT_EQ(WEXITSTATUS(e.stato), 2);
-    EXPECT_EQ(e.uscita, "");
-    EXPECT_EQ(e.errori, "net_classifier: --weights «/dev/zero»: supera i 64 MiB, più di ogni uscita di net_trainer\n");
+    rifiutato(e, "net_classifier: --weights «/dev/zero»: supera i 64 MiB, più di ogni uscita di net_trainer");
 }
 
 TEST_F(SottoLimite, SixtyFourMebibytesOfNewlinesAreRefused) {
     cartella_temporanea c;
     std::string file = file_ripieno(c, "a_capo.txt", "", std::size_t{64} << 20, '\n');
     esito e = sotto_limite(c, programma("unit_classifier") + " --weights " + tra_apici(file));
-    ASSERT_TRUE(WIFEXITED(e.stato)) << descrivi_stato(e.stato);
-    EXPECT_EQ(WEXITSTATUS(e.stato), 2);
-    EXPECT_EQ(e.uscita, "");
-    EXPECT_EQ(e.errori, "unit_classifier: --weights «" + file +
-                            "»: non c'è il rapporto di unit_trainer (la riga «Percettrone:» e i pesi che la seguono)\n");
+    rifiutato(e,
+              "unit_classifier: --weights «" + file +
+                  "»: non c'è il rapporto di unit_trainer (la riga «Percettrone:» e i pesi che la seguono)");
 }
 
 // A value of 60 MiB: one short line says the report's line is too long; the value is not echoed.
 TEST_F(SottoLimite, HugeValueGivesOneShortLine) {
     cartella_temporanea c;
-    std::string file = file_ripieno(c, "valore.txt", "Percettrone:\n\t W1: 0.1, W2: 0.2, bias: 7", std::size_t{60} << 20, '7');
+    std::string file = file_ripieno(c, "valore.txt", "Percettrone:\n\t W1: 0.1, W2: 0.2, bias: 7",
+                                    std::size_t{60} << 20, '7');
     esito e = sotto_limite(c, programma("unit_classifier") + " --weights " + tra_apici(file));
-    ASSERT_TRUE(WIFEXITED(e.stato)) << descrivi_stato(e.stato);
-    EXPECT_EQ(WEXITSTATUS(e.stato), 2);
-    EXPECT_EQ(e.uscita, "");
-    EXPECT_EQ(e.errori, "unit_classifier: --weights «" + file +
-                            "»: riga 2: è troppo lunga per una riga del rapporto di unit_trainer\n");
+    rifiutato(e, "unit_classifier: --weights «" + file +
+                     "»: riga 2: è troppo lunga per una riga del rapporto di unit_trainer");
 }
 
 // net_trainer's XOR trace, some MB long, read under the limit: the model's points for its weights.

@@ -36,12 +36,17 @@ const file_di_prova file_di_prova[] = {
      [] { return std::string("\nPercettroni 1, 2 e out:\n\np_ext_1.w1 = 1.581975;\np_ext_1.w2 = -inf;\n"); }},
     // The reviewer's files: a NUL inside a value, a control character or a hex float before or
     // as one, escape sequences that would retitle and clear a terminal, a decimal comma.
-    {"nul.txt", [] { return "Percettrone:\n\t W1: 0\0" "055040, W2: 0.1, bias: 0.2\n"s; }},
+    {"nul.txt",
+     [] {
+         return "Percettrone:\n\t W1: 0\0"
+                "055040, W2: 0.1, bias: 0.2\n"s;
+     }},
     {"ff.txt", [] { return std::string("Percettrone:\n\t W1: \f0.5, W2: 0.1, bias: 0.2\n"); }},
     {"vt.txt", [] { return std::string("Percettrone:\n\t W1: 0.5, W2: \v0.1, bias: 0.2\n"); }},
     {"cr.txt", [] { return std::string("Percettrone:\n\t W1: 0.5, W2: 0.1, bias: \r0.2\n"); }},
     {"esadecimale.txt", [] { return std::string("Percettrone:\n\t W1: 0x1p3, W2: 0.1, bias: 0.2\n"); }},
-    {"fughe.txt", [] { return std::string("Percettrone:\n\t W1: 0.5, W2: 0.1, bias: \x1b]0;pwned\a\x1b[2J\n"); }},
+    {"fughe.txt",
+     [] { return std::string("Percettrone:\n\t W1: 0.5, W2: 0.1, bias: \x1b]0;pwned\a\x1b[2J\n"); }},
     {"virgola.txt", [] { return sostituisci(RAPPORTO_RETE_INTERO, "-0.152495", "-0,101339"); }},
     {"due_numeri.txt", [] { return std::string("Percettrone:\n\t W1: 0.5 0.6, W2: 0.1, bias: 0.2\n"); }},
     // A run of unit_trainer on XOR: 10000 epochs and no report.
@@ -65,7 +70,8 @@ const std::string NUMERO =
 
 // The refusal of an option that the program does not take.
 std::string sconosciuta(const std::string& opzione, const std::string& programma) {
-    return "opzione non riconosciuta: «" + opzione + "» (le opzioni sono elencate da «" + programma + " --help»)";
+    return "opzione non riconosciuta: «" + opzione + "» (le opzioni sono elencate da «" + programma +
+           " --help»)";
 }
 
 const caso_errato errati[] = {
@@ -75,10 +81,19 @@ const caso_errato errati[] = {
     {"UnknownGate", "unit_classifier", {"--gate", "xand"}, "porta sconosciuta: «xand» " + PORTE},
     {"GateCode", "net_trainer", {"--gate=2"}, "porta sconosciuta: «2» " + PORTE},
     {"GateMissing", "unit_trainer", {"--gate"}, "l'opzione --gate vuole un valore: --gate=PORTA"},
-    {"WeightsFileMissing", "net_classifier", {"--weights"}, "l'opzione --weights vuole un valore: --weights=FILE"},
+    {"WeightsFileMissing",
+     "net_classifier",
+     {"--weights"},
+     "l'opzione --weights vuole un valore: --weights=FILE"},
     // A repeated option is checked each time, whichever comes last.
-    {"BadGateBeforeAGoodOne", "net_trainer", {"--gate", "FOO", "--gate", "OR"}, "porta sconosciuta: «FOO» " + PORTE},
-    {"BadGateAfterAGoodOne", "net_trainer", {"--gate", "OR", "--gate", "FOO"}, "porta sconosciuta: «FOO» " + PORTE},
+    {"BadGateBeforeAGoodOne",
+     "net_trainer",
+     {"--gate", "FOO", "--gate", "OR"},
+     "porta sconosciuta: «FOO» " + PORTE},
+    {"BadGateAfterAGoodOne",
+     "net_trainer",
+     {"--gate", "OR", "--gate", "FOO"},
+     "porta sconosciuta: «FOO» " + PORTE},
     {"MissingWeightsBeforeGoodOnes",
      "unit_classifier",
      {"--weights", "/manca/u.txt", "--weights", "@/unita.txt"},
@@ -86,7 +101,8 @@ const caso_errato errati[] = {
     {"EmptyWeightsAfterGoodOnes",
      "unit_classifier",
      {"--weights", "@/unita.txt", "--weights", "@/vuoto.txt"},
-     "--weights «@/vuoto.txt»: è vuoto; vi va l'uscita di unit_trainer, per esempio «unit_trainer > run.txt»"},
+     "--weights «@/vuoto.txt»: è vuoto; vi va l'uscita di unit_trainer, per esempio «unit_trainer > "
+     "run.txt»"},
     // User data in a message is escaped, so it can neither split the line nor drive the terminal,
     // and cut after 60 characters.
     {"NewlineInAnArgument", "unit_trainer", {"--gate", "OR\nAND"}, "porta sconosciuta: «OR\\nAND» " + PORTE},
@@ -122,7 +138,10 @@ const caso_errato errati[] = {
      {"--pause=10001"},
      "pausa non valida: «10001» (millisecondi, un intero da 0 a 10000)"},
     {"PauseOfAClassifier", "unit_classifier", {"--pause", "5"}, sconosciuta("--pause", "unit_classifier")},
-    {"WeightsOfATrainer", "unit_trainer", {"--weights", "@/unita.txt"}, sconosciuta("--weights", "unit_trainer")},
+    {"WeightsOfATrainer",
+     "unit_trainer",
+     {"--weights", "@/unita.txt"},
+     sconosciuta("--weights", "unit_trainer")},
     {"StepWithoutWindow",
      "net_trainer",
      {"--step", "--no-window"},
@@ -140,7 +159,10 @@ const caso_errato errati[] = {
      "net_trainer",
      {"adesso"},
      "argomento inatteso: «adesso» (il programma vuole solo opzioni, elencate da «net_trainer --help»)"},
-    {"WeightsMissing", "unit_classifier", {"--weights", "@/manca.txt"}, "--weights «@/manca.txt»: il file non esiste"},
+    {"WeightsMissing",
+     "unit_classifier",
+     {"--weights", "@/manca.txt"},
+     "--weights «@/manca.txt»: il file non esiste"},
     {"WeightsDirectory", "net_classifier", {"--weights=@"}, "--weights «@»: è una cartella, non un file"},
     {"WeightsBelowAFile",
      "net_classifier",
@@ -164,7 +186,8 @@ const caso_errato errati[] = {
     {"NetTrainersReport",
      "unit_classifier",
      {"--weights", "@/rete.txt"},
-     "--weights «@/rete.txt»: è l'uscita di net_trainer, che va a net_classifier; qui serve quella di unit_trainer"},
+     "--weights «@/rete.txt»: è l'uscita di net_trainer, che va a net_classifier; qui serve quella di "
+     "unit_trainer"},
     {"UnitTrainersReport",
      "net_classifier",
      {"--weights", "@/unita.txt"},
@@ -173,7 +196,8 @@ const caso_errato errati[] = {
     {"RunThatDidNotLearn",
      "unit_classifier",
      {"--weights", "@/non_appresa.txt"},
-     "--weights «@/non_appresa.txt»: è un'esecuzione di unit_trainer che non ha appreso la sua porta in 10000 "
+     "--weights «@/non_appresa.txt»: è un'esecuzione di unit_trainer che non ha appreso la sua porta in "
+     "10000 "
      "epoche, quindi non ha pesi; serve quella di un'esecuzione che l'abbia appresa"},
     {"ReportCutShort",
      "net_classifier",
@@ -181,7 +205,10 @@ const caso_errato errati[] = {
      "--weights - (lo standard input): finisce alla riga 13, a metà del rapporto di net_trainer, prima di "
      "«pout.bias = …;»",
      "@/interrotto.txt"},
-    {"ValueNotANumber", "unit_classifier", {"--weights", "@/nan.txt"}, "--weights «@/nan.txt»: riga 3: «nan»" + NUMERO},
+    {"ValueNotANumber",
+     "unit_classifier",
+     {"--weights", "@/nan.txt"},
+     "--weights «@/nan.txt»: riga 3: «nan»" + NUMERO},
     {"ValueInfinite",
      "net_classifier",
      {"--weights", "@/infinito.txt"},

@@ -35,8 +35,7 @@ const caso_valido validi[] = {
     // Two reports in one file (two runs appended): the last is the one at the end.
     {"LastOfTwoReports",
      sostituisci(RAPPORTO_UNITA_INTERO, "0.042967", "9.000000") + TRACCIA + RAPPORTO_UNITA_INTERO,
-     rapporto::unita,
-     PESI_UNITA},
+     rapporto::unita, PESI_UNITA},
     // Other text after the report (a note, a shell prompt) is not read; nor is the line before it.
     {"TextAroundTheReport",
      "appunti\nPercettrone:\n\t W1: 1.0, W2: -2.5, bias: 0.000001\nfine\n",
@@ -52,24 +51,20 @@ const caso_valido validi[] = {
     {"UnitTrailingBlanks", spazi_in_coda(RAPPORTO_UNITA_INTERO), rapporto::unita, PESI_UNITA},
     {"UnitNoFinalNewline", senza_ultimo_a_capo(RAPPORTO_UNITA_INTERO), rapporto::unita, PESI_UNITA},
     {"UnitIndentLost", senza_rientri(RAPPORTO_UNITA_INTERO), rapporto::unita, PESI_UNITA},
-    {"UnitRunsOfBlanks",
-     "Percettrone:\n \t  W1:\t0.042967,  W2: \t 0.029020,\t\tbias:   -0.019373\n",
-     rapporto::unita,
-     PESI_UNITA},
+    {"UnitRunsOfBlanks", "Percettrone:\n \t  W1:\t0.042967,  W2: \t 0.029020,\t\tbias:   -0.019373\n",
+     rapporto::unita, PESI_UNITA},
     {"UnitEveryCopyAtOnce",
      con_bom(senza_ultimo_a_capo(crlf(spazi_in_coda(tab_in_spazi(TRACCIA + RAPPORTO_UNITA_INTERO))))),
-     rapporto::unita,
-     PESI_UNITA},
+     rapporto::unita, PESI_UNITA},
     {"NetTabsAsSpaces", tab_in_spazi(RAPPORTO_RETE_INTERO), rapporto::rete, PESI_RETE},
     {"NetCrlf", crlf(RAPPORTO_RETE_INTERO), rapporto::rete, PESI_RETE},
     {"NetByteOrderMark", con_bom(RAPPORTO_RETE_INTERO), rapporto::rete, PESI_RETE},
     {"NetTrailingBlanksAndBlankLines", spazi_in_coda(RAPPORTO_RETE_INTERO), rapporto::rete, PESI_RETE},
     {"NetNoFinalNewline", senza_ultimo_a_capo(RAPPORTO_RETE_INTERO), rapporto::rete, PESI_RETE},
-    {"NetTabsAroundEquals", sostituisci(RAPPORTO_RETE_INTERO, " = ", "\t=\t", true), rapporto::rete, PESI_RETE},
-    {"NetEveryCopyAtOnce",
-     con_bom(senza_ultimo_a_capo(crlf(spazi_in_coda(RAPPORTO_RETE_INTERO)))),
-     rapporto::rete,
+    {"NetTabsAroundEquals", sostituisci(RAPPORTO_RETE_INTERO, " = ", "\t=\t", true), rapporto::rete,
      PESI_RETE},
+    {"NetEveryCopyAtOnce", con_bom(senza_ultimo_a_capo(crlf(spazi_in_coda(RAPPORTO_RETE_INTERO)))),
+     rapporto::rete, PESI_RETE},
 };
 
 TEST_P(RapportoValido, ValuesAsPrinted) {
@@ -115,7 +110,7 @@ struct caso_errato {
     std::string testo;
     rapporto tipo;
     errore_pesi errore;
-    int riga;               // where the report stops or the bad value stands (epochs, for a run that did not learn)
+    int riga;  // where the report stops or the bad value stands (epochs, for a run that did not learn)
     std::string dettaglio;  // the bad value, or the form of the line the report expects
     std::string trovata;    // the line found instead
 };
@@ -123,7 +118,9 @@ struct caso_errato {
 class RapportoErrato : public testing::TestWithParam<caso_errato> {};
 
 // The unit report with its W2 value written otherwise.
-std::string con_w2(const std::string& valore) { return sostituisci(RAPPORTO_UNITA_INTERO, "0.029020", valore); }
+std::string con_w2(const std::string& valore) {
+    return sostituisci(RAPPORTO_UNITA_INTERO, "0.029020", valore);
+}
 
 const std::string FORMA_UNITA = "W1: …, W2: …, bias: …";
 
@@ -138,10 +135,12 @@ const caso_errato errati[] = {
     {"ByteOrderMarkAlone", "\xEF\xBB\xBF", rapporto::rete, errore_pesi::vuoto, 0, "", ""},
     {"NoReport", TRACCIA, rapporto::rete, errore_pesi::senza_rapporto, 0, "", ""},
     {"OnlyBlankLines", "\n\n \n", rapporto::unita, errore_pesi::senza_rapporto, 0, "", ""},
-    {"NetReportToUnitClassifier", RAPPORTO_RETE_INTERO, rapporto::unita, errore_pesi::altro_rapporto, 0, "", ""},
-    {"UnitReportToNetClassifier", RAPPORTO_UNITA_INTERO, rapporto::rete, errore_pesi::altro_rapporto, 0, "", ""},
-    {"NetTraceWithoutReportToUnitClassifier", rete_interrotta(), rapporto::unita, errore_pesi::altro_rapporto, 0,
-     "", ""},
+    {"NetReportToUnitClassifier", RAPPORTO_RETE_INTERO, rapporto::unita, errore_pesi::altro_rapporto, 0, "",
+     ""},
+    {"UnitReportToNetClassifier", RAPPORTO_UNITA_INTERO, rapporto::rete, errore_pesi::altro_rapporto, 0, "",
+     ""},
+    {"NetTraceWithoutReportToUnitClassifier", rete_interrotta(), rapporto::unita, errore_pesi::altro_rapporto,
+     0, "", ""},
     {"UnitRunThatDidNotLearn", simulatore::simula_unit_trainer(2, 1).testo, rapporto::unita,
      errore_pesi::non_appresa, 10000, "", ""},
     {"NetRunCutBeforeItLearnt", rete_interrotta(), rapporto::rete, errore_pesi::non_appresa, 40, "", ""},
@@ -172,8 +171,8 @@ const caso_errato errati[] = {
     {"NoDigitsAfterThePoint", con_w2("1."), rapporto::unita, errore_pesi::valore_non_valido, 3, "1.", ""},
     {"DecimalComma", sostituisci(RAPPORTO_UNITA_INTERO, "0.042967", "0,042967"), rapporto::unita,
      errore_pesi::valore_non_valido, 3, "0,042967", ""},
-    {"NulInsideAValue", con_w2(std::string("0\0", 2) + "055040"), rapporto::unita, errore_pesi::valore_non_valido, 3,
-     std::string("0\0", 2) + "055040", ""},
+    {"NulInsideAValue", con_w2(std::string("0\0", 2) + "055040"), rapporto::unita,
+     errore_pesi::valore_non_valido, 3, std::string("0\0", 2) + "055040", ""},
     {"FormFeedFirst", con_w2("\f0.5"), rapporto::unita, errore_pesi::valore_non_valido, 3, "\f0.5", ""},
     {"VerticalTabFirst", con_w2("\v0.5"), rapporto::unita, errore_pesi::valore_non_valido, 3, "\v0.5", ""},
     {"CarriageReturnFirst", con_w2("\r0.5"), rapporto::unita, errore_pesi::valore_non_valido, 3, "\r0.5", ""},
@@ -181,14 +180,14 @@ const caso_errato errati[] = {
      errore_pesi::valore_non_valido, 3, "-0.019373 0.5", ""},
     {"NumberWithTrailingText", sostituisci(RAPPORTO_RETE_INTERO, "0.163974", "0.163974x"), rapporto::rete,
      errore_pesi::valore_non_valido, 12, "0.163974x", ""},
-    {"NoValue", sostituisci(RAPPORTO_UNITA_INTERO, "0.042967", ""), rapporto::unita, errore_pesi::valore_non_valido,
-     3, "", ""},
-    {"EscapeSequences", sostituisci(RAPPORTO_UNITA_INTERO, "-0.019373", "\x1b]0;pwned\a\x1b[2J"), rapporto::unita,
-     errore_pesi::valore_non_valido, 3, "\x1b]0;pwned\a\x1b[2J", ""},
-    {"TooLargeForADouble", con_w2("1" + std::string(400, '0') + ".0"), rapporto::unita, errore_pesi::fuori_scala, 3,
-     "1" + std::string(400, '0') + ".0", ""},
-    {"TooCloseToZero", con_w2("0." + std::string(400, '0') + "1"), rapporto::unita, errore_pesi::fuori_scala, 3,
-     "0." + std::string(400, '0') + "1", ""},
+    {"NoValue", sostituisci(RAPPORTO_UNITA_INTERO, "0.042967", ""), rapporto::unita,
+     errore_pesi::valore_non_valido, 3, "", ""},
+    {"EscapeSequences", sostituisci(RAPPORTO_UNITA_INTERO, "-0.019373", "\x1b]0;pwned\a\x1b[2J"),
+     rapporto::unita, errore_pesi::valore_non_valido, 3, "\x1b]0;pwned\a\x1b[2J", ""},
+    {"TooLargeForADouble", con_w2("1" + std::string(400, '0') + ".0"), rapporto::unita,
+     errore_pesi::fuori_scala, 3, "1" + std::string(400, '0') + ".0", ""},
+    {"TooCloseToZero", con_w2("0." + std::string(400, '0') + "1"), rapporto::unita, errore_pesi::fuori_scala,
+     3, "0." + std::string(400, '0') + "1", ""},
     {"LineLongerThanAnyReports", con_w2("0." + std::string(5000, '1')), rapporto::unita,
      errore_pesi::riga_troppo_lunga, 3, "", ""},
 };

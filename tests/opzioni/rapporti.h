@@ -15,7 +15,7 @@ inline const std::string RAPPORTO_RETE_INTERO =
 
 // The text with its first `da` replaced (all of them with `tutte`).
 inline std::string sostituisci(const std::string& testo, const std::string& da, const std::string& con,
-                        bool tutte = false) {
+                               bool tutte = false) {
     std::string nuovo;
     size_t inizio = 0;
     for (size_t p = testo.find(da); p != std::string::npos; p = testo.find(da, inizio)) {
@@ -34,4 +34,3 @@ inline std::string con_bom(const std::string& t) { return "\xEF\xBB\xBF" + t; }
 inline std::string spazi_in_coda(const std::string& t) { return sostituisci(t, "\n", " \t \n", true); }
 inline std::string senza_ultimo_a_capo(const std::string& t) { return t.substr(0, t.size() - 1); }
 inline std::string senza_rientri(const std::string& t) { return sostituisci(t, "\n\t ", "\n", true); }
-

@@ -52,20 +52,23 @@ const std::string SENZA_FINESTRA = "; con --no-window il programma gira senza fi
 
 TEST(Avvio, EveryProgramFailsCleanlyWithoutDisplay) {
     unsetenv("DISPLAY");
-    verifica_fallimento("with DISPLAY unset", {}, "@:", "@: nessun display X (DISPLAY non è impostata)" + SENZA_FINESTRA);
+    verifica_fallimento("with DISPLAY unset", {},
+                        "@:", "@: nessun display X (DISPLAY non è impostata)" + SENZA_FINESTRA);
     // An empty DISPLAY is no display either.
     setenv("DISPLAY", "", 1);
-    verifica_fallimento("with DISPLAY empty", {}, "@:", "@: nessun display X (DISPLAY non è impostata)" + SENZA_FINESTRA);
+    verifica_fallimento("with DISPLAY empty", {},
+                        "@:", "@: nessun display X (DISPLAY non è impostata)" + SENZA_FINESTRA);
 }
 
 TEST(Avvio, EveryProgramFailsCleanlyWhenNoServerAnswers) {
     setenv("DISPLAY", DISPLAY_SPENTO, 1);
-    verifica_fallimento(std::string("with DISPLAY=") + DISPLAY_SPENTO, {}, "@:",
-                        std::string("@: nessun display X raggiungibile a «") + DISPLAY_SPENTO + "»" + SENZA_FINESTRA);
+    verifica_fallimento(
+        std::string("with DISPLAY=") + DISPLAY_SPENTO, {},
+        "@:", std::string("@: nessun display X raggiungibile a «") + DISPLAY_SPENTO + "»" + SENZA_FINESTRA);
     // The display's name is shown as any user data is: escaped.
     setenv("DISPLAY", "\x1b[2J:9", 1);
-    verifica_fallimento("with DISPLAY holding an escape", {}, "@:",
-                        "@: nessun display X raggiungibile a «\\x1b[2J:9»" + SENZA_FINESTRA);
+    verifica_fallimento("with DISPLAY holding an escape", {},
+                        "@:", "@: nessun display X raggiungibile a «\\x1b[2J:9»" + SENZA_FINESTRA);
 }
 
 // The display answers but Allegro has no keyboard driver for it: the keyboard step fails alone.
