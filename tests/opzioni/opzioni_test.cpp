@@ -2,7 +2,12 @@
 // window with one line and status 2; --help and --version; --no-window prints what the window's
 // run prints, with no display at all.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -168,6 +173,18 @@ const caso_errato errati[] = {
      "net_classifier",
      {"--weights", "@/rete.txt/x"},
      "--weights «@/rete.txt/x»: una parte del percorso non è una cartella"},
+    {"WeightsSymlinkLoop",
+     "unit_classifier",
+     {"--weights", "@/ciclo"},
+     "--weights «@/ciclo»: il percorso gira in tondo fra collegamenti simbolici"},
+    {"WeightsSocket",
+     "unit_classifier",
+     {"--weights", "@/presa"},
+     "--weights «@/presa»: dietro il file non c'è un dispositivo che si possa leggere"},
+    {"WeightsNameTooLong",
+     "net_classifier",
+     {"--weights", "/" + std::string(300, 'a')},
+     "--weights «/" + std::string(59, 'a') + "…»: il percorso è troppo lungo"},
     {"WeightsEmpty",
      "net_classifier",
      {"--gate", "XOR", "--seed", "3", "--weights", "@/vuoto.txt"},
@@ -267,6 +284,15 @@ TEST_P(InputErrato, OneLineStatusTwoNoWindow) {
         for (const std::string& a : c.argomenti) nominato = nominato || a.find(f.nome) != std::string::npos;
         if (nominato) riga_comando::scrivi_file(cartella, f.nome, f.testo());
     }
+    // A symbolic link to itself, and a socket, which cannot be opened as a file.
+    std::filesystem::create_symlink("ciclo", cartella.percorso / "ciclo");
+    int presa = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un indirizzo{};
+    indirizzo.sun_family = AF_UNIX;
+    std::string nome_presa = (cartella.percorso / "presa").string();
+    ASSERT_LT(nome_presa.size(), sizeof indirizzo.sun_path);
+    nome_presa.copy(indirizzo.sun_path, nome_presa.size());
+    ASSERT_EQ(bind(presa, reinterpret_cast<sockaddr*>(&indirizzo), sizeof indirizzo), 0);
     std::string radice = cartella.percorso.string();
     comando k{programma(c.programma), {}, con_cartella(c.ingresso, radice)};
     for (const std::string& a : c.argomenti) k.argomenti.push_back(con_cartella(a, radice));
@@ -281,6 +307,18 @@ TEST_P(InputErrato, OneLineStatusTwoNoWindow) {
     EXPECT_EQ(p.processo().uscita(), "");
     std::string nome = c.programma;
     EXPECT_EQ(p.processo().errori(), nome + ": " + con_cartella(c.riga, radice) + "\n");
+    close(presa);
+}
+
+// A closed standard input is said to be closed, in the same one line.
+TEST(InputChiuso, ClosedStandardInput) {
+    int stato = 0;
+    // In a subshell, so that only stderr reaches what esegui_comunque reads.
+    std::string errori = esegui_comunque(
+        "(" + programma("unit_classifier") + " --no-window --weights - <&- 2>&1 >/dev/null)", &stato);
+    ASSERT_TRUE(WIFEXITED(stato));
+    EXPECT_EQ(WEXITSTATUS(stato), 2);
+    EXPECT_EQ(errori, "unit_classifier: --weights - (lo standard input): è chiuso\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Opzioni, InputErrato, testing::ValuesIn(errati),
