@@ -34,9 +34,11 @@ esito sotto_limite(const cartella_temporanea& c, const std::string& programma_e_
     std::string err = (c.percorso / "err").string();
     int stato = 0;
     // In a subshell of its own, so that the limit and the redirections stay with the program.
-    esegui_comunque("(ulimit -v " + std::to_string(LIMITE_KB) + "; exec " + programma_e_argomenti +
-                        " --no-window >" + tra_apici(out) + " 2>" + tra_apici(err) + " </dev/null)",
-                    &stato);
+    // Built forwards: a prefix put in front of a temporary trips g++ 12's -Wrestrict at -O3.
+    std::string comando = std::string("(ulimit -v ").append(std::to_string(LIMITE_KB)).append("; exec ");
+    comando +=
+        programma_e_argomenti + " --no-window >" + tra_apici(out) + " 2>" + tra_apici(err) + " </dev/null)";
+    esegui_comunque(comando, &stato);
     return {stato, leggi_file(out), leggi_file(err)};
 }
 

@@ -314,8 +314,11 @@ TEST_P(InputErrato, OneLineStatusTwoNoWindow) {
 TEST(InputChiuso, ClosedStandardInput) {
     int stato = 0;
     // In a subshell, so that only stderr reaches what esegui_comunque reads.
-    std::string errori = esegui_comunque(
-        "(" + programma("unit_classifier") + " --no-window --weights - <&- 2>&1 >/dev/null)", &stato);
+    // Built forwards: a prefix put in front of a temporary trips g++ 12's -Wrestrict at -O3.
+    std::string comando = std::string("(")
+                              .append(programma("unit_classifier"))
+                              .append(" --no-window --weights - <&- 2>&1 >/dev/null)");
+    std::string errori = esegui_comunque(comando, &stato);
     ASSERT_TRUE(WIFEXITED(stato));
     EXPECT_EQ(WEXITSTATUS(stato), 2);
     EXPECT_EQ(errori, "unit_classifier: --weights - (lo standard input): è chiuso\n");
