@@ -150,8 +150,7 @@ class lettore {
                     bom_letto_++;
                     continue;
                 }
-                bom_escluso_ = true;
-                for (std::size_t k = 0; k < bom_letto_; k++) aggiungi(BOM[k]);
+                restituisci_bom();
             }
             aggiungi(c);
         }
@@ -159,10 +158,7 @@ class lettore {
 
     // The weights of the text read, once it is all there.
     pesi_letti concludi() {
-        if (bom_letto_ < BOM.size() && !bom_escluso_) {
-            bom_escluso_ = true;
-            for (std::size_t k = 0; k < bom_letto_; k++) aggiungi(BOM[k]);
-        }
+        if (bom_letto_ < BOM.size() && !bom_escluso_) restituisci_bom();
         if (in_riga_) chiudi_riga();
         chiudi_epoca();
         pesi_letti esito;
@@ -182,6 +178,12 @@ class lettore {
     }
 
   private:
+    // The text does not start with a byte-order mark: the bytes that looked like its start are text.
+    void restituisci_bom() {
+        bom_escluso_ = true;
+        for (std::size_t k = 0; k < bom_letto_; k++) aggiungi(BOM[k]);
+    }
+
     // One byte: blanks at the ends of a line are dropped, each run inside becomes one space; a
     // carriage return is a blank at the end of a line only (CRLF), as itself elsewhere.
     void aggiungi(char c) {
