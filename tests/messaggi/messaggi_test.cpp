@@ -21,6 +21,13 @@ void PrintTo(const caso_stampabile& c, std::ostream* os) { *os << c.nome; }
 
 class Stampabile : public testing::TestWithParam<caso_stampabile> {};
 
+// `n` copies of `pezzo`.
+std::string ripeti(const std::string& pezzo, int n) {
+    std::string s;
+    for (int i = 0; i < n; i++) s += pezzo;
+    return s;
+}
+
 const caso_stampabile stampabili[] = {
     {"Empty", "", ""},
     {"PlainText", "run.txt", "run.txt"},
@@ -57,23 +64,8 @@ const caso_stampabile stampabili[] = {
     {"Latin1", "caf\xE9", "caf\\xe9"},
     {"SixtyCharactersUncut", std::string(60, 'a'), std::string(60, 'a')},
     {"SixtyOneCut", std::string(61, 'a'), std::string(60, 'a') + "…"},
-    {"CutCountsCharactersNotBytes",
-     [] {
-         std::string s;
-         for (int i = 0; i < 61; i++) s += "è";
-         return s;
-     }(),
-     [] {
-         std::string s;
-         for (int i = 0; i < 60; i++) s += "è";
-         return s + "…";
-     }()},
-    {"CutCountsEscapedBytesOnce", std::string(61, '\n'),
-     [] {
-         std::string s;
-         for (int i = 0; i < 60; i++) s += "\\n";
-         return s + "…";
-     }()},
+    {"CutCountsCharactersNotBytes", ripeti("è", 61), ripeti("è", 60) + "…"},
+    {"CutCountsEscapedBytesOnce", std::string(61, '\n'), ripeti("\\n", 60) + "…"},
     {"HugeValue", std::string(1 << 20, '7'), std::string(60, '7') + "…"},
 };
 
