@@ -1,6 +1,7 @@
 // Runs one command and prints its wall time, CPU time (user + system) and peak memory.
-// Usage: misura [--preload LIB] [--stdout FILE] -- COMMAND [ARG...]
-// Standard input is /dev/null; standard output goes to FILE (default /dev/null).
+// Usage: misura [--preload LIB] [--stdout FILE] [--status N] -- COMMAND [ARG...]
+// Standard input is /dev/null; standard output goes to FILE (default /dev/null). A run counts
+// when it ends with exit status N (default 0).
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -45,19 +46,23 @@ double adesso() {
 int main(int argc, char** argv) {
     const char* preload = nullptr;
     const char* uscita = "/dev/null";
+    int atteso = 0;
     int i = 1;
     for (; i < argc && std::strcmp(argv[i], "--") != 0; i++) {
         if (std::strcmp(argv[i], "--preload") == 0 && i + 1 < argc) {
             preload = argv[++i];
         } else if (std::strcmp(argv[i], "--stdout") == 0 && i + 1 < argc) {
             uscita = argv[++i];
+        } else if (std::strcmp(argv[i], "--status") == 0 && i + 1 < argc) {
+            atteso = std::atoi(argv[++i]);
         } else {
             std::fprintf(stderr, "misura: unknown option %s\n", argv[i]);
             return 2;
         }
     }
     if (i + 1 >= argc) {
-        std::fprintf(stderr, "usage: misura [--preload LIB] [--stdout FILE] -- COMMAND [ARG...]\n");
+        std::fprintf(stderr,
+                     "usage: misura [--preload LIB] [--stdout FILE] [--status N] -- COMMAND [ARG...]\n");
         return 2;
     }
     double inizio = adesso();
@@ -69,7 +74,7 @@ int main(int argc, char** argv) {
     rusage uso;
     wait4(figlio, &stato, 0, &uso);
     double fine = adesso();
-    if (!WIFEXITED(stato) || WEXITSTATUS(stato) != 0) {
+    if (!WIFEXITED(stato) || WEXITSTATUS(stato) != atteso) {
         std::fprintf(stderr, "misura: %s ended with status %d\n", argv[i + 1], stato);
         return 1;
     }

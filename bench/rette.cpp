@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     int giri = std::atoi(argv[1]);
-    avvia_grafica();
+    avvia_grafica("rette");
     cls(0, 0);
     int rosso = makecol(255, 0, 0);
     std::vector<std::vector<double>> tempi(NUM_CASI), rapporti(NUM_CASI);

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <clocale>
-#include <cstdarg>
 #include <cstdio>
 #include <string>
 
@@ -49,19 +48,4 @@ const char* traduci(const char* testo) { return dgettext(DOMINIO, testo); }
 
 const char* traduci_plurale(const char* singolare, const char* plurale, unsigned long n) {
     return dngettext(DOMINIO, singolare, plurale, n);
-}
-
-std::string componi(const char* formato, ...) {
-    va_list valori;
-    va_start(valori, formato);
-    va_list copia;
-    va_copy(copia, valori);
-    int lunghezza = std::vsnprintf(nullptr, 0, formato, copia);
-    va_end(copia);
-    std::string testo(lunghezza > 0 ? static_cast<std::size_t>(lunghezza) : 0, '\0');
-    if (lunghezza > 0) {
-        std::vsnprintf(testo.data(), testo.size() + 1, formato, valori);
-    }
-    va_end(valori);
-    return testo;
 }

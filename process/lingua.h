@@ -21,6 +21,3 @@ __attribute__((format_arg(1))) __attribute__((format_arg(2))) const char* traduc
 // Marks a message kept in a constant for the catalogue, untranslated: it goes through traduci()
 // where it is shown, once the language is set.
 constexpr const char* da_tradurre(const char* testo) noexcept { return testo; }
-
-// The printf-style `formato` (a message as traduci() gives it) with its values filled in.
-__attribute__((format(printf, 1, 2))) std::string componi(const char* formato, ...);

@@ -7,12 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
+#include "process/componi.h"
 #include "process/identita_finestra.h"
 #include "process/lingua.h"
 #include "process/segnali.h"
 #include "process/tastiera.h"
 #include "process/sorveglianza.h"
+#include "process/stampabile.h"
 
 namespace {
 
@@ -33,6 +36,24 @@ void esci_se_fallito(int esito, const char* cosa, const char* senza_motivo) {
     std::exit(1);
 }
 
+// Without a display Allegro's start-up fails with no text of its own: the line names the program
+// and the display it could not reach, and says how to run without one.
+[[noreturn]] void esci_senza_display(const char* programma) {
+    const char* display = std::getenv("DISPLAY");
+    std::string causa =
+        display == nullptr || display[0] == '\0'
+            ? traduci("nessun display X (DISPLAY non è impostata)")
+            : componi(traduci("nessun display X raggiungibile a «%s»"), {testo_stampabile(display)});
+    std::string riga =
+        componi(traduci("%s: %s; con --no-window il programma gira senza finestra"), {programma, causa});
+    std::fprintf(stderr, "%s\n", riga.c_str());
+    std::exit(1);
+}
+
+// The numbers printed and read are always the C locale's; the keyboard's start-up sets the whole
+// locale from the environment (for its input method), and this puts the numbers' part back.
+void numeri_del_locale_c() { std::setlocale(LC_NUMERIC, "C"); }
+
 // Allegro's start-up puts its own handler on the signals that end a process: it shuts the
 // library down inside the handler, which is not safe there (the main thread may hold a lock the
 // shutdown needs: a crash, status 139). The library starts with every signal held back and each
@@ -40,7 +61,7 @@ void esci_se_fallito(int esito, const char* cosa, const char* senza_motivo) {
 // ignored, nohup ignores SIGHUP): a signal now ends the process by its default action, and the X
 // server closes the window with the connection. The shutdown did nothing else that outlives the
 // process but free the window's shared memory, which avvia_grafica hands to the system at once.
-void avvia_libreria(const disposizioni& prima) {
+void avvia_libreria(const disposizioni& prima, const char* programma) {
     sigset_t tutti;
     sigset_t maschera;
     sigfillset(&tutti);
@@ -48,8 +69,10 @@ void avvia_libreria(const disposizioni& prima) {
     int esito = allegro_init();
     ripristina_disposizioni(prima);
     pthread_sigmask(SIG_SETMASK, &maschera, nullptr);
-    esci_se_fallito(esito, da_tradurre("la libreria grafica"),
-                    da_tradurre("nessun display X raggiungibile (DISPLAY)"));
+    if (esito != 0 && allegro_error[0] == '\0') {
+        esci_senza_display(programma);
+    }
+    esci_se_fallito(esito, da_tradurre("la libreria grafica"), MOTIVO_IGNOTO);
 }
 
 }  // namespace
@@ -60,13 +83,13 @@ void controlla_stampe_alla_fine(int (*errore)()) {
     std::atexit(verifica_finale);
 }
 
-void avvia_grafica() {
+void avvia_grafica(const char* programma) {
     disposizioni prima = disposizioni_attuali();
-    avvia_libreria(prima);
+    avvia_libreria(prima, programma);
     prepara_sorveglianza();
-    esci_se_fallito(install_keyboard(), da_tradurre("la tastiera"), MOTIVO_IGNOTO);
-    // The keyboard's start-up sets the whole locale from the environment: numbers go back to C's.
-    std::setlocale(LC_NUMERIC, "C");
+    int tastiera = install_keyboard();
+    numeri_del_locale_c();
+    esci_se_fallito(tastiera, da_tradurre("la tastiera"), MOTIVO_IGNOTO);
     // Named while the top-level window exists but is not yet shown, so the window manager reads
     // the names when it maps it.
     identifica_finestra();
@@ -77,6 +100,9 @@ void avvia_grafica() {
     rilascia_memoria_della_finestra();
     ripristina_disposizioni(prima);
     esci_se_fallito(modo, da_tradurre("la finestra 800x600"), MOTIVO_IGNOTO);
+    // Once more after the whole start-up, before the watching thread exists, whatever step of
+    // it may touch the locale.
+    numeri_del_locale_c();
     avvia_sorveglianza();
 }
 

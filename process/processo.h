@@ -5,8 +5,10 @@
 // Starts the graphics library and the keyboard and opens the 800x600 window, whose close button
 // then ends the program (see termina_se_chiusa). Signals ignored at start stay ignored; the others
 // end the program as by default, at any moment. When the library, the keyboard or the window
-// cannot start, says why on standard error and exits with status 1.
-void avvia_grafica();
+// cannot start, says why on standard error (naming `programma` where no display answers) and
+// exits with status 1. The numbers printed and read stay the C locale's, whatever the library
+// does to the locale.
+void avvia_grafica(const char* programma);
 
 // Names the function that tells the errno of the first write of the program's output that failed
 // (0 while none did). Every end of the run from now on asks it (the key, a close, the end of

@@ -47,7 +47,7 @@ void avvia_programma(const opzioni& o, int legenda) {
         return;
     }
     occupa_descrittori_standard();
-    avvia_grafica();
+    avvia_grafica(o.nome);
     cls(o.tipo, legenda);
 }
 

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "core/porte.h"
+#include "process/componi.h"
 #include "process/lingua.h"
+#include "process/stampabile.h"
 
 #ifndef PERCETTRONI_VERSIONE
 #define PERCETTRONI_VERSIONE "sviluppo"
@@ -52,8 +54,19 @@ const char* nome_opzione(const std::vector<option>& v, int codice) {
     return "?";
 }
 
-// TRANSLATORS: the quotes around a piece of user data in a message.
-std::string tra_virgolette(const std::string& s) { return componi(traduci("«%s»"), s.c_str()); }
+// The value's name in --help for the option that takes one.
+const char* nome_valore(int codice) {
+    switch (codice) {
+        case GATE:
+            return traduci("PORTA");
+        case SEED:
+            return "N";
+        case PAUSE:
+            return "MS";
+        default:
+            return "FILE";
+    }
+}
 
 std::string nomi_porte() {
     std::string s;
@@ -106,15 +119,60 @@ esito_opzioni errore(const std::string& messaggio) {
     return e;
 }
 
+// The message for a word the command line did not expect: the option it is, if it names a gate.
+std::string argomento_inatteso(const programma& p, const char* argomento) {
+    if (porta_di_nome(argomento) >= 0) {
+        return componi(traduci("argomento inatteso: «%s» (una porta si sceglie con --gate %s)"),
+                       {testo_stampabile(argomento), nome_porta(porta_di_nome(argomento))});
+    }
+    return componi(
+        traduci("argomento inatteso: «%s» (il programma vuole solo opzioni, elencate da «%s --help»)"),
+        {testo_stampabile(argomento), p.nome});
+}
+
+// Reads the weights of every --weights in turn, so that each is checked, and keeps the last;
+// standard input, which can be read once, is read once. The gate the last one's weights were
+// learnt for becomes the scene's without --gate, and a line on stderr says it when --gate names
+// another.
+std::string leggi_tutti_i_pesi(const std::vector<std::string>& file, const programma& p, bool porta_data,
+                               opzioni* o, std::string* avviso) {
+    pesi_letti letti;
+    pesi_letti da_stdin;
+    bool stdin_letto = false;
+    for (const std::string& f : file) {
+        if (f == "-" && stdin_letto) {
+            letti = da_stdin;
+        } else {
+            letti = leggi_pesi(f, p.report);
+        }
+        if (f == "-") {
+            da_stdin = letti;
+            stdin_letto = true;
+        }
+        if (letti.errore != errore_pesi::nessuno) return spiega_errore_pesi(letti, f, p.report);
+    }
+    o->pesi_dati = true;
+    for (int u = 0; u < letti.numero_unita; u++) {
+        o->pesi[u] = letti.unita[u];
+    }
+    if (letti.porta >= 0 && !porta_data) {
+        o->tipo = letti.porta;
+    } else if (letti.porta >= 0 && letti.porta != o->tipo) {
+        *avviso = avviso_porta(file.back(), letti.porta, o->tipo);
+    }
+    return "";
+}
+
 }  // namespace
 
 esito_opzioni analizza_opzioni(int argc, char* argv[], const programma& p) {
     esito_opzioni esito;
     opzioni& o = esito.scelte;
+    o.nome = p.nome;
     o.tipo = p.tipo;
     o.pausa_ms = p.pausa_ms;
-    std::string file_pesi;
-    bool con_pesi = false;
+    std::vector<std::string> file_pesi;
+    bool porta_data = false;
 
     const std::vector<option> lunghe = opzioni_di(p);
     // 0 starts getopt afresh (glibc), so the parse can run more than once in a process; its own
@@ -127,30 +185,31 @@ esito_opzioni analizza_opzioni(int argc, char* argv[], const programma& p) {
         switch (c) {
             case GATE:
                 o.tipo = porta_di_nome(optarg);
+                porta_data = true;
                 if (o.tipo < 0) {
-                    return errore(
-                        componi(traduci("porta sconosciuta: %s (le porte sono %s, in maiuscole o minuscole)"),
-                                tra_virgolette(optarg).c_str(), nomi_porte().c_str()));
+                    return errore(componi(
+                        traduci("porta sconosciuta: «%s» (le porte sono %s, in maiuscole o minuscole)"),
+                        {testo_stampabile(optarg), nomi_porte()}));
                 }
                 break;
             case SEED:
                 if (!leggi_intero(optarg, 4294967295ULL, &valore)) {
-                    return errore(componi(traduci("seme non valido: %s (un intero da 0 a 4294967295)"),
-                                          tra_virgolette(optarg).c_str()));
+                    return errore(componi(traduci("seme non valido: «%s» (un intero da 0 a 4294967295)"),
+                                          {testo_stampabile(optarg)}));
                 }
                 o.seme_dato = true;
                 o.seme = static_cast<unsigned>(valore);
                 break;
             case PAUSE:
                 if (!leggi_intero(optarg, PAUSA_MASSIMA_MS, &valore)) {
-                    return errore(componi(traduci("pausa non valida: %s (millisecondi, un intero da 0 a %d)"),
-                                          tra_virgolette(optarg).c_str(), PAUSA_MASSIMA_MS));
+                    return errore(
+                        componi(traduci("pausa non valida: «%s» (millisecondi, un intero da 0 a %s)"),
+                                {testo_stampabile(optarg), std::to_string(PAUSA_MASSIMA_MS)}));
                 }
                 o.pausa_ms = static_cast<int>(valore);
                 break;
             case WEIGHTS:
-                con_pesi = true;
-                file_pesi = optarg;
+                file_pesi.emplace_back(optarg);
                 break;
             case NO_WINDOW:
                 o.senza_finestra = true;
@@ -165,63 +224,58 @@ esito_opzioni analizza_opzioni(int argc, char* argv[], const programma& p) {
                 esito.cosa = richiesta::versione;
                 return esito;
             case ':':
-                return errore(
-                    componi(traduci("l'opzione --%s vuole un valore"), nome_opzione(lunghe, optopt)));
+                return errore(componi(
+                    traduci("l'opzione --%s vuole un valore: --%s=%s"),
+                    {nome_opzione(lunghe, optopt), nome_opzione(lunghe, optopt), nome_valore(optopt)}));
             default: {
                 // optopt names a long option given a value it does not take, or an unknown short one;
                 // 0 for an unknown long one, which is the element just passed.
                 if (optopt >= GATE) {
-                    return errore(
-                        componi(traduci("l'opzione --%s non vuole valori"), nome_opzione(lunghe, optopt)));
+                    return errore(componi(traduci("l'opzione --%s non vuole valori: si scrive --%s da sola"),
+                                          {nome_opzione(lunghe, optopt), nome_opzione(lunghe, optopt)}));
                 }
                 std::string argomento = optopt != 0 ? std::string("-") + static_cast<char>(optopt)
                                                     : std::string(argv[optind - 1]);
                 std::string candidate = ambigua(lunghe, argomento);
                 if (!candidate.empty()) {
-                    return errore(componi(traduci("opzione ambigua: %s (%s)"),
-                                          tra_virgolette(argomento).c_str(), candidate.c_str()));
+                    return errore(componi(traduci("opzione ambigua: «%s» (può essere %s)"),
+                                          {testo_stampabile(argomento), candidate}));
                 }
-                return errore(
-                    componi(traduci("opzione non riconosciuta: %s"), tra_virgolette(argomento).c_str()));
+                return errore(componi(
+                    traduci("opzione non riconosciuta: «%s» (le opzioni sono elencate da «%s --help»)"),
+                    {testo_stampabile(argomento), p.nome}));
             }
         }
     }
     if (optind < argc) {
-        return errore(componi(traduci("argomento inatteso: %s (il programma vuole solo opzioni)"),
-                              tra_virgolette(argv[optind]).c_str()));
+        return errore(argomento_inatteso(p, argv[optind]));
     }
     if (o.passo_passo && o.senza_finestra) {
         return errore(
             traduci("--step e --no-window non vanno insieme: senza finestra non c'è ripresa da guidare"));
     }
     // Read last, once every option is known to be right; all the weights or none.
-    if (con_pesi) {
-        pesi_letti letti = leggi_pesi(file_pesi, p.report);
-        if (letti.errore != errore_pesi::nessuno) {
-            return errore(spiega_errore_pesi(letti, file_pesi, p.report));
-        }
-        o.pesi_dati = true;
-        for (int u = 0; u < letti.numero_unita; u++) {
-            o.pesi[u] = letti.unita[u];
-        }
+    if (!file_pesi.empty()) {
+        std::string perche = leggi_tutti_i_pesi(file_pesi, p, porta_data, &o, &esito.avviso);
+        if (!perche.empty()) return errore(perche);
     }
     return esito;
 }
 
 std::string testo_aiuto(const programma& p) {
-    std::string s = componi(traduci("Uso: %s [OPZIONE]...\n"), p.nome) + traduci(p.descrizione) + "\n\n";
+    std::string s = componi(traduci("Uso: %s [OPZIONE]...\n"), {p.nome}) + traduci(p.descrizione) + "\n\n";
     s += componi(traduci("  --gate=PORTA     la porta: %s,\n"
                          "                   in maiuscole o minuscole (senza opzione: %s)\n"),
-                 nomi_porte().c_str(), nome_porta(p.tipo));
+                 {nomi_porte(), nome_porta(p.tipo)});
     if (p.seme) {
         s += traduci(
             "  --seed=N         il seme dei numeri casuali, da 0 a 4294967295\n"
             "                   (senza opzione: l'ora corrente)\n");
     }
     if (p.pausa_ms >= 0) {
-        s += componi(traduci("  --pause=MS       la pausa di ogni fotogramma della ripresa, da 0 a %d\n"
-                             "                   millisecondi (senza opzione: %d)\n"),
-                     PAUSA_MASSIMA_MS, p.pausa_ms);
+        s += componi(traduci("  --pause=MS       la pausa di ogni fotogramma della ripresa, da 0 a %s\n"
+                             "                   millisecondi (senza opzione: %s)\n"),
+                     {std::to_string(PAUSA_MASSIMA_MS), std::to_string(p.pausa_ms)});
         s += traduci(
             "  --step           la ripresa si guida coi tasti: Destra o Spazio avanti,\n"
             "                   Sinistra indietro, PagGiù e PagSu un decimo della ripresa,\n"
@@ -231,8 +285,9 @@ std::string testo_aiuto(const programma& p) {
     if (p.pesi) {
         s += componi(
             traduci("  --weights=FILE   i pesi del rapporto di %s in FILE (anche l'intera\n"
-                    "                   traccia); - per lo standard input (senza opzione: i propri)\n"),
-            autore_del_rapporto(p.report));
+                    "                   traccia); - per lo standard input (senza opzione: i propri);\n"
+                    "                   senza --gate, la scena della porta per cui sono appresi\n"),
+            {autore_del_rapporto(p.report)});
     }
     s += traduci(
         "  --no-window      solo la traccia, senza finestra e senza tasto finale\n"
@@ -256,6 +311,7 @@ opzioni leggi_opzioni(int argc, char* argv[], const programma& p) {
     esito_opzioni e = analizza_opzioni(argc, argv, p);
     switch (e.cosa) {
         case richiesta::esegui:
+            if (!e.avviso.empty()) std::fprintf(stderr, "%s: %s\n", p.nome, e.avviso.c_str());
             return e.scelte;
         case richiesta::aiuto:
             std::fputs(testo_aiuto(p).c_str(), stdout);
@@ -267,7 +323,6 @@ opzioni leggi_opzioni(int argc, char* argv[], const programma& p) {
             break;
     }
     std::fprintf(stderr, "%s: %s\n", p.nome, e.messaggio.c_str());
-    std::fprintf(stderr, traduci("Usare «%s --help» per le istruzioni.\n"), p.nome);
     std::exit(2);
 }
 

@@ -26,6 +26,7 @@ struct programma {
 
 // The settings of one run, each one from the command line or the program's own.
 struct opzioni {
+    const char* nome = "";        // the program's name, for its messages
     int tipo = 0;                 // --gate: the gate code
     bool seme_dato = false;       // --seed given: rand() is seeded with `seme`, not the clock
     unsigned seme = 0;            // --seed
@@ -44,6 +45,7 @@ struct esito_opzioni {
     richiesta cosa = richiesta::esegui;
     opzioni scelte;
     std::string messaggio;  // for an error: the one line that says what is wrong
+    std::string avviso;     // for a run: a line that warns of a choice that may be a slip
 };
 
 // Parses the command line with getopt_long (--name VALUE and --name=VALUE) and, for --weights,
@@ -55,8 +57,8 @@ std::string testo_aiuto(const programma& p);
 std::string testo_versione(const programma& p);
 
 // The settings of this run, before anything else happens. --help and --version print their
-// text on stdout and exit with status 0; bad input prints its line and a pointer to --help on
-// stderr and exits with status 2, with nothing on stdout and no window opened.
+// text on stdout and exit with status 0; bad input prints its one line on stderr and exits with
+// status 2, with nothing on stdout and no window opened; a warning is printed and the run goes on.
 opzioni leggi_opzioni(int argc, char* argv[], const programma& p);
 
 // Gives the units the weights read with --weights, all of them, each unit keeping its lr;

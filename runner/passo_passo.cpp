@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "process/componi.h"
 #include "process/lingua.h"
 #include "process/processo.h"
 #include "process/tastiera.h"
@@ -53,10 +54,10 @@ posizione_replay dopo_tasto(posizione_replay pos, int tasto, int epoche) {
 
 // "epoca 12/44 - in pausa", and so on: the title tells a class where the replay stands.
 static void titola(posizione_replay pos, int epoche) {
-    const char* formato = pos.lasciata   ? traduci("epoca %d/%d - fine")
-                          : pos.in_corsa ? traduci("epoca %d/%d - in riproduzione")
-                                         : traduci("epoca %d/%d - in pausa");
-    titola_finestra(componi(formato, pos.k + 1, epoche));
+    const char* formato = pos.lasciata   ? traduci("epoca %s/%s - fine")
+                          : pos.in_corsa ? traduci("epoca %s/%s - in riproduzione")
+                                         : traduci("epoca %s/%s - in pausa");
+    titola_finestra(componi(formato, {std::to_string(pos.k + 1), std::to_string(epoche)}));
 }
 
 void riproduci_passo_passo(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie,

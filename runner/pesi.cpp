@@ -1,20 +1,26 @@
 #include "runner/pesi.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
-#include <cmath>
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <new>
 #include <span>
+#include <string>
 #include <vector>
 
+#include "core/porte.h"
+#include "process/componi.h"
 #include "process/lingua.h"
+#include "process/stampabile.h"
 
 namespace {
 
-// The lines of each report as the trainers print them (report/stampe.cpp), '#' where a value
-// stands; the first is the heading that opens it. The values fill w1, w2, bias of each unit.
-constexpr const char* righe_unita[] = {"Percettrone:", "\t W1: #, W2: #, bias: #"};
+// The lines of each report as the trainers print them (report/stampe.cpp), seen as the reader
+// sees every line: blanks at either end dropped, each run of blanks inside one space; '#' where
+// a value stands. The first is the heading that opens it. The values fill w1, w2, bias of each unit.
+constexpr const char* righe_unita[] = {"Percettrone:", "W1: #, W2: #, bias: #"};
 constexpr const char* righe_rete[] = {
     "Percettroni 1, 2 e out:", "", "p_ext_1.w1 = #;", "p_ext_1.w2 = #;",
     "p_ext_1.bias = #;",       "", "p_ext_2.w1 = #;", "p_ext_2.w2 = #;",
@@ -27,67 +33,81 @@ std::span<const char* const> righe_di(rapporto r) {
     return righe_rete;
 }
 
-// One line of the text: where it starts, its length, and whether its newline follows.
-struct riga_testo {
-    size_t inizio;
-    size_t lunghezza;
-    bool intera;
-};
+rapporto altro(rapporto r) { return r == rapporto::unita ? rapporto::rete : rapporto::unita; }
 
-std::vector<riga_testo> dividi_righe(const std::string& testo) {
-    std::vector<riga_testo> righe;
-    size_t inizio = 0;
-    while (inizio < testo.size()) {
-        size_t fine = testo.find('\n', inizio);
-        if (fine == std::string::npos) {
-            righe.push_back({inizio, testo.size() - inizio, false});
-            break;
-        }
-        righe.push_back({inizio, fine - inizio, true});
-        inizio = fine + 1;
-    }
-    return righe;
+// No line of a report comes near this many bytes (a double's "%f" has at most 317 characters):
+// beyond it a line is kept cut, and only marked as too long.
+constexpr std::size_t RIGA_MASSIMA = 4096;
+
+// Files larger than this are no trainer's output (the longest trace is some 25 MB): reading
+// stops there, so that a device that never ends is refused too.
+constexpr std::size_t DIMENSIONE_MASSIMA = std::size_t{64} << 20;
+
+constexpr std::string_view BOM = "\xEF\xBB\xBF";
+
+// How a token stands as a value.
+enum class valore { buono, non_valido, fuori_scala };
+
+// A plain decimal as the report prints it: an optional minus, digits, a point, digits; read
+// with the C library's locale-free conversion, correctly rounded.
+valore leggi_valore(std::string_view token, double* v) {
+    auto cifre = [&](std::size_t i) {
+        std::size_t j = i;
+        while (j < token.size() && token[j] >= '0' && token[j] <= '9') j++;
+        return j;
+    };
+    std::size_t inizio = !token.empty() && token[0] == '-' ? 1 : 0;
+    std::size_t punto = cifre(inizio);
+    if (punto == inizio || punto == token.size() || token[punto] != '.') return valore::non_valido;
+    std::size_t fine = cifre(punto + 1);
+    if (fine == punto + 1 || fine != token.size()) return valore::non_valido;
+    auto esito = std::from_chars(token.data(), token.data() + token.size(), *v, std::chars_format::fixed);
+    return esito.ec == std::errc() ? valore::buono : valore::fuori_scala;
 }
 
-// A value as printed: a decimal number taking up the whole token, and finite.
-bool leggi_valore(const std::string& token, double* valore) {
-    if (token.empty() || token[0] == ' ' || token[0] == '\t') {
-        return false;
+// A whole number of digits alone, as the trace's epoch lines print it; -1 otherwise.
+long leggi_naturale(std::string_view testo) {
+    if (testo.empty() || testo.size() > 9) return -1;
+    long n = 0;
+    for (char c : testo) {
+        if (c < '0' || c > '9') return -1;
+        n = n * 10 + (c - '0');
     }
-    char* fine = nullptr;
-    double v = std::strtod(token.c_str(), &fine);
-    if (*fine != '\0' || !std::isfinite(v)) {
-        return false;
-    }
-    *valore = v;
-    return true;
+    return n;
+}
+
+bool inizia_con(std::string_view s, std::string_view prefisso) {
+    return s.substr(0, prefisso.size()) == prefisso;
 }
 
 // How a line compares with its form.
-enum class confronto { uguale, altra_riga, valore_sbagliato };
+enum class confronto { uguale, altra_riga, non_valido, fuori_scala };
 
 // Matches one line against its form, appending the values found; at a value that is not a
-// finite number, `*token` is its text.
-confronto confronta_riga(const std::string& riga, const std::string& forma, std::vector<double>* valori,
+// plain decimal, `*token` is its text. A value runs up to the form's text that follows it (the
+// line's end for the last one), so "1,5" or "0 2" is one bad value, not a different line.
+confronto confronta_riga(std::string_view riga, std::string_view forma, std::vector<double>* valori,
                          std::string* token) {
-    size_t i = 0;
-    for (size_t k = 0; k < forma.size(); k++) {
+    std::size_t i = 0;
+    for (std::size_t k = 0; k < forma.size(); k++) {
         if (forma[k] != '#') {
-            if (i >= riga.size() || riga[i] != forma[k]) {
-                return confronto::altra_riga;
-            }
+            if (i >= riga.size() || riga[i] != forma[k]) return confronto::altra_riga;
             i++;
             continue;
         }
-        // The value runs up to the form's next character, or to the end of the line.
-        size_t fine = k + 1 < forma.size() ? riga.find(forma[k + 1], i) : riga.size();
-        if (fine == std::string::npos) {
-            fine = riga.size();
+        std::size_t dopo = forma.find('#', k + 1);
+        std::string_view seguito = forma.substr(k + 1, dopo == std::string_view::npos ? dopo : dopo - k - 1);
+        std::size_t fine = riga.size();
+        if (dopo != std::string_view::npos) {
+            fine = std::min(riga.find(seguito, i), riga.size());
+        } else if (riga.size() >= i + seguito.size() && riga.ends_with(seguito)) {
+            fine = riga.size() - seguito.size();
         }
         *token = riga.substr(i, fine - i);
         double v = 0;
-        if (!leggi_valore(*token, &v)) {
-            return confronto::valore_sbagliato;
+        valore esito = leggi_valore(*token, &v);
+        if (esito != valore::buono) {
+            return esito == valore::non_valido ? confronto::non_valido : confronto::fuori_scala;
         }
         valori->push_back(v);
         i = fine;
@@ -96,18 +116,303 @@ confronto confronta_riga(const std::string& riga, const std::string& forma, std:
 }
 
 // The form of a line with "…" where each value stands, for a message.
-std::string mostra_forma(const std::string& forma) {
+std::string mostra_forma(std::string_view forma) {
     std::string s;
     for (char c : forma) {
         if (c == '#') {
             s += "…";
-        } else if (c == '\t') {
-            s += "\\t";
         } else {
             s += c;
         }
     }
     return s;
+}
+
+// One line of a report as read: its text as the reader sees it, its number, and whether it was
+// longer than the part kept.
+struct riga_letta {
+    std::string testo;
+    int numero;
+    bool troppo_lunga;
+};
+
+// Reads a text piece by piece as it comes, one line at a time, and keeps only what the last
+// report needs: the lines after its heading, and the last epoch of the trace before it.
+class lettore {
+  public:
+    explicit lettore(rapporto r) : tipo_(r), forme_(righe_di(r)) {}
+
+    // The next piece of the text.
+    void leggi(std::string_view pezzo) {
+        for (char c : pezzo) {
+            if (bom_letto_ < BOM.size() && !bom_escluso_) {
+                if (c == BOM[bom_letto_]) {
+                    bom_letto_++;
+                    continue;
+                }
+                restituisci_bom();
+            }
+            aggiungi(c);
+        }
+    }
+
+    // The weights of the text read, once it is all there.
+    pesi_letti concludi() {
+        if (bom_letto_ < BOM.size() && !bom_escluso_) restituisci_bom();
+        if (in_riga_) chiudi_riga();
+        chiudi_epoca();
+        pesi_letti esito;
+        if (!testo_visto_) {
+            esito.errore = errore_pesi::vuoto;
+        } else if (titolo_ != 0) {
+            esito = valida_rapporto();
+        } else if (altro_titolo_ || (tipo_ == rapporto::unita ? traccia_rete_ : traccia_unita_)) {
+            esito.errore = errore_pesi::altro_rapporto;
+        } else if (ultima_epoca_ >= 0 && !appresa_) {
+            esito.errore = errore_pesi::non_appresa;
+            esito.riga = static_cast<int>(ultima_epoca_) + 1;
+        } else {
+            esito.errore = errore_pesi::senza_rapporto;
+        }
+        return esito;
+    }
+
+  private:
+    // The text does not start with a byte-order mark: the bytes that looked like its start are text.
+    void restituisci_bom() {
+        bom_escluso_ = true;
+        for (std::size_t k = 0; k < bom_letto_; k++) aggiungi(BOM[k]);
+    }
+
+    // One byte: blanks at the ends of a line are dropped, each run inside becomes one space; a
+    // carriage return is a blank at the end of a line only (CRLF), as itself elsewhere.
+    void aggiungi(char c) {
+        testo_visto_ = true;
+        in_riga_ = true;
+        if (c == '\n') {
+            chiudi_riga();
+            return;
+        }
+        if (c == ' ' || c == '\t' || c == '\r') {
+            char s = c == '\r' ? '\r' : ' ';
+            bool doppio = s == ' ' && !sospesi_.empty() && sospesi_.back() == ' ';
+            if (!doppio && (s == '\r' || !riga_.empty())) {
+                if (sospesi_.size() < RIGA_MASSIMA)
+                    sospesi_ += s;
+                else
+                    troppo_lunga_ = true;
+            }
+            return;
+        }
+        if (riga_.size() + sospesi_.size() >= RIGA_MASSIMA) {
+            troppo_lunga_ = true;
+            sospesi_.clear();
+            return;
+        }
+        riga_ += sospesi_;
+        sospesi_.clear();
+        riga_ += c;
+    }
+
+    void chiudi_riga() {
+        numero_++;
+        // An empty line tells nothing of the trace (a file of newlines is all such lines).
+        bool vuota = riga_.empty() && !troppo_lunga_;
+        if (!vuota) osserva_traccia();
+        if (!vuota && riga_ == forme_[0]) {
+            chiudi_epoca();
+            titolo_ = numero_;
+            porta_ = porta_dell_epoca();
+            righe_.clear();
+            predizioni_.clear();
+        } else if (titolo_ != 0 && righe_.size() + 1 < forme_.size()) {
+            righe_.push_back({riga_, numero_, troppo_lunga_});
+        }
+        riga_.clear();
+        sospesi_.clear();
+        troppo_lunga_ = false;
+        in_riga_ = false;
+    }
+
+    // What a line of the trace tells: the other trainer's heading, an epoch's start, the count of
+    // a run that learnt, a network's input-side block, an output unit's prediction.
+    void osserva_traccia() {
+        std::string_view r = riga_;
+        if (r == righe_di(altro(tipo_))[0]) {
+            altro_titolo_ = true;
+        } else if (inizia_con(r, "Epoca ") && leggi_naturale(r.substr(6)) >= 0) {
+            chiudi_epoca();
+            ultima_epoca_ = leggi_naturale(r.substr(6));
+            predizioni_.clear();
+        } else if (inizia_con(r, "Epoche necessarie: ")) {
+            chiudi_epoca();
+            appresa_ = true;
+        } else if (constexpr std::string_view freccia = " -------->";
+                   inizia_con(r, "X1: ") && r.ends_with(freccia) &&
+                   leggi_naturale(r.substr(4, r.size() - 4 - freccia.size())) >= 0) {
+            blocco_rete_ = true;
+        } else if (inizia_con(r, "( bias: ")) {
+            constexpr std::string_view uscita = ") -------> Y: ";
+            std::size_t y = r.find(uscita);
+            if (y == std::string_view::npos) return;
+            std::string_view dopo = r.substr(y + uscita.size());
+            std::string_view p = dopo.substr(0, dopo.find(','));
+            if ((p == "0" || p == "1") && predizioni_.size() <= NUM_CAMPIONI) {
+                predizioni_.push_back(p[0] - '0');
+            }
+        }
+    }
+
+    // At the end of an epoch's blocks: whose trace they were. Only a network's input-side units
+    // print their whole-number inputs; one unit's epoch has predictions and none of them.
+    void chiudi_epoca() {
+        if (blocco_rete_)
+            traccia_rete_ = true;
+        else if (!predizioni_.empty())
+            traccia_unita_ = true;
+        blocco_rete_ = false;
+    }
+
+    // The gate whose truth table the epoch's four predictions are, or -1.
+    int porta_dell_epoca() const {
+        if (predizioni_.size() != NUM_CAMPIONI) return -1;
+        for (int t = 0; t < NUM_PORTE; t++) {
+            std::array<int, NUM_CAMPIONI> bersagli = target_porta(t);
+            if (std::equal(bersagli.begin(), bersagli.end(), predizioni_.begin())) return t;
+        }
+        return -1;
+    }
+
+    // The report after the last heading, line by line against its forms.
+    pesi_letti valida_rapporto() const {
+        pesi_letti esito;
+        std::vector<double> valori;
+        for (std::size_t k = 1; k < forme_.size(); k++) {
+            if (k > righe_.size()) {
+                esito.errore = errore_pesi::finito_prima;
+                esito.riga = numero_;
+                esito.dettaglio = mostra_forma(forme_[k]);
+                return esito;
+            }
+            const riga_letta& riga = righe_[k - 1];
+            esito.riga = riga.numero;
+            if (riga.troppo_lunga) {
+                esito.errore = errore_pesi::riga_troppo_lunga;
+                return esito;
+            }
+            std::string token;
+            switch (confronta_riga(riga.testo, forme_[k], &valori, &token)) {
+                case confronto::uguale:
+                    continue;
+                case confronto::altra_riga:
+                    esito.errore = errore_pesi::riga_diversa;
+                    esito.dettaglio = mostra_forma(forme_[k]);
+                    esito.trovata = riga.testo;
+                    return esito;
+                case confronto::non_valido:
+                    esito.errore = errore_pesi::valore_non_valido;
+                    esito.dettaglio = token;
+                    return esito;
+                case confronto::fuori_scala:
+                    esito.errore = errore_pesi::fuori_scala;
+                    esito.dettaglio = token;
+                    return esito;
+            }
+        }
+        esito.riga = 0;
+        esito.porta = porta_;
+        esito.numero_unita = unita_del_rapporto(tipo_);
+        for (int u = 0; u < esito.numero_unita; u++) {
+            std::size_t v = static_cast<std::size_t>(u) * 3;
+            esito.unita[u] = percettrone{valori[v], valori[v + 1], valori[v + 2], LRE};
+        }
+        return esito;
+    }
+
+    rapporto tipo_;
+    std::span<const char* const> forme_;
+    std::size_t bom_letto_ = 0;  // bytes of a byte-order mark matched at the start
+    bool bom_escluso_ = false;   // the text does not start with one
+    bool testo_visto_ = false;
+    // The line being read: its kept text, the blanks that follow it so far, whether it overflowed.
+    std::string riga_;
+    std::string sospesi_;
+    bool troppo_lunga_ = false;
+    bool in_riga_ = false;
+    int numero_ = 0;  // lines read
+    // The last heading of this report (0: none yet), the lines after it, and its gate.
+    int titolo_ = 0;
+    std::vector<riga_letta> righe_;
+    int porta_ = -1;
+    // The trace so far: the epoch being read and its predictions, what showed whose it is.
+    long ultima_epoca_ = -1;
+    std::vector<int> predizioni_;
+    bool blocco_rete_ = false;
+    bool traccia_rete_ = false;
+    bool traccia_unita_ = false;
+    bool altro_titolo_ = false;
+    bool appresa_ = false;
+};
+
+// The reason for an errno that opening or reading a path can give, in the programs' language.
+std::string motivo(int numero) {
+    switch (numero) {
+        case ENOENT:
+            return traduci("il file non esiste");
+        case EACCES:
+        case EPERM:
+            return traduci("manca il permesso di leggerlo");
+        case EISDIR:
+            return traduci("è una cartella, non un file");
+        case ENOTDIR:
+            return traduci("una parte del percorso non è una cartella");
+        case ELOOP:
+            return traduci("il percorso gira in tondo fra collegamenti simbolici");
+        case ENAMETOOLONG:
+            return traduci("il percorso è troppo lungo");
+        case ENXIO:
+        case ENODEV:
+            return traduci("dietro il file non c'è un dispositivo che si possa leggere");
+        case EIO:
+            return traduci("errore di lettura del disco o del dispositivo");
+        case EBADF:
+            return traduci("è chiuso");
+        case EMFILE:
+        case ENFILE:
+            return traduci("ci sono troppi file aperti");
+        case ENOMEM:
+            return traduci("memoria insufficiente");
+        case EOVERFLOW:
+        case EFBIG:
+            return traduci("il file è troppo grande");
+        case EAGAIN:
+            return traduci("non dà dati senza attesa (è non bloccante)");
+        default:
+            return componi(traduci("errore di sistema numero %s"), {std::to_string(numero)});
+    }
+}
+
+// The reading's source as the start of its message.
+std::string sorgente(const std::string& percorso) {
+    if (percorso == "-") return traduci("--weights - (lo standard input)");
+    return componi(traduci("--weights «%s»"), {testo_stampabile(percorso)});
+}
+
+// Hands the stream to the reader piece by piece; what kept it from being read whole, if anything.
+errore_pesi leggi_flusso(std::FILE* f, lettore* l, std::string* perche) {
+    std::vector<char> blocco(std::size_t{1} << 16);
+    std::size_t totale = 0;
+    std::size_t letti = 0;
+    while ((letti = std::fread(blocco.data(), 1, blocco.size(), f)) > 0) {
+        totale += letti;
+        if (totale > DIMENSIONE_MASSIMA) return errore_pesi::troppo_grande;
+        l->leggi(std::string_view(blocco.data(), letti));
+    }
+    if (std::ferror(f) != 0) {
+        *perche = motivo(errno);
+        return errore_pesi::illeggibile;
+    }
+    return errore_pesi::nessuno;
 }
 
 }  // namespace
@@ -116,136 +421,114 @@ int unita_del_rapporto(rapporto r) { return r == rapporto::unita ? 1 : 3; }
 
 const char* autore_del_rapporto(rapporto r) { return r == rapporto::unita ? "unit_trainer" : "net_trainer"; }
 
-pesi_letti leggi_rapporto(const std::string& testo, rapporto r) {
-    pesi_letti esito;
-    if (testo.empty()) {
-        esito.errore = errore_pesi::vuoto;
-        return esito;
-    }
-    std::span<const char* const> forme = righe_di(r);
-    std::vector<riga_testo> righe = dividi_righe(testo);
-    // The report is at the end of a trace: the last heading opens it.
-    size_t titolo = righe.size();
-    for (size_t n = righe.size(); n-- > 0;) {
-        if (testo.compare(righe[n].inizio, righe[n].lunghezza, forme[0]) == 0) {
-            titolo = n;
-            break;
-        }
-    }
-    if (titolo == righe.size()) {
-        esito.errore = errore_pesi::senza_rapporto;
-        return esito;
-    }
-    std::vector<double> valori;
-    for (size_t k = 1; k < forme.size(); k++) {
-        size_t n = titolo + k;
-        esito.riga = static_cast<int>(n) + 1;
-        // A last line without its newline is cut short too: the trainer always ends it.
-        confronto c = confronto::altra_riga;
-        std::string token;
-        if (n < righe.size() && righe[n].intera) {
-            c = confronta_riga(testo.substr(righe[n].inizio, righe[n].lunghezza), forme[k], &valori, &token);
-        }
-        if (c == confronto::valore_sbagliato) {
-            esito.errore = errore_pesi::non_finito;
-            esito.dettaglio = token;
-            return esito;
-        }
-        if (c == confronto::altra_riga) {
-            esito.errore = errore_pesi::interrotto;
-            esito.dettaglio = mostra_forma(forme[k]);
-            return esito;
-        }
-    }
-    esito.riga = 0;
-    esito.numero_unita = unita_del_rapporto(r);
-    for (int u = 0; u < esito.numero_unita; u++) {
-        size_t v = static_cast<size_t>(u) * 3;
-        esito.unita[u] = percettrone{valori[v], valori[v + 1], valori[v + 2], LRE};
-    }
-    return esito;
+const char* lettore_del_rapporto(rapporto r) {
+    return r == rapporto::unita ? "unit_classifier" : "net_classifier";
 }
 
-// Files larger than this are no trainer's output (the longest trace is some 25 MB): reading
-// stops there rather than fill the memory from a device that never ends.
-constexpr size_t DIMENSIONE_MASSIMA = 64u << 20;
-
-// The reason for an errno, in the programs' language where it is a usual one.
-std::string motivo(int numero) {
-    switch (numero) {
-        case ENOENT:
-            return traduci("il file non esiste");
-        case EACCES:
-            return traduci("permesso negato");
-        case EISDIR:
-            return traduci("è una cartella");
-        default:
-            return std::strerror(numero);
-    }
+pesi_letti leggi_rapporto(std::string_view testo, rapporto r) {
+    lettore l(r);
+    l.leggi(testo);
+    return l.concludi();
 }
 
 pesi_letti leggi_pesi(const std::string& percorso, rapporto r) {
-    bool da_stdin = percorso == "-";
-    std::FILE* f = da_stdin ? stdin : std::fopen(percorso.c_str(), "rb");
     pesi_letti esito;
-    esito.errore = errore_pesi::illeggibile;
-    if (f == nullptr) {
-        esito.dettaglio = motivo(errno);
-        return esito;
+    try {
+        bool da_stdin = percorso == "-";
+        std::FILE* f = da_stdin ? stdin : std::fopen(percorso.c_str(), "rb");
+        if (f == nullptr) {
+            esito.errore = errore_pesi::illeggibile;
+            esito.dettaglio = motivo(errno);
+            return esito;
+        }
+        lettore l(r);
+        esito.errore = leggi_flusso(f, &l, &esito.dettaglio);
+        if (!da_stdin) std::fclose(f);
+        if (esito.errore != errore_pesi::nessuno) return esito;
+        return l.concludi();
+    } catch (const std::bad_alloc&) {
+        pesi_letti senza_memoria;
+        senza_memoria.errore = errore_pesi::illeggibile;
+        senza_memoria.dettaglio = traduci("memoria insufficiente");
+        return senza_memoria;
     }
-    std::string testo;
-    char blocco[65536];
-    size_t letti = 0;
-    while ((letti = std::fread(blocco, 1, sizeof blocco, f)) > 0 && testo.size() <= DIMENSIONE_MASSIMA) {
-        testo.append(blocco, letti);
-    }
-    bool errore = std::ferror(f) != 0;
-    int numero = errno;
-    if (!da_stdin) {
-        std::fclose(f);
-    }
-    if (errore) {
-        esito.dettaglio = motivo(numero);
-        return esito;
-    }
-    if (testo.size() > DIMENSIONE_MASSIMA) {
-        esito.dettaglio = traduci("supera i 64 MiB");
-        return esito;
-    }
-    return leggi_rapporto(testo, r);
 }
 
 std::string spiega_errore_pesi(const pesi_letti& letti, const std::string& percorso, rapporto r) {
-    bool da_stdin = percorso == "-";
-    const char* file = percorso.c_str();
-    // TRANSLATORS: the file's name and the words around it, as the messages below take them.
-    std::string soggetto = da_stdin ? traduci("lo standard input") : componi(traduci("il file %s"), file);
-    std::string da = da_stdin ? traduci("dallo standard input") : componi(traduci("dal file %s"), file);
-    std::string in = da_stdin ? traduci("nello standard input") : componi(traduci("nel file %s"), file);
     const char* autore = autore_del_rapporto(r);
+    std::string riga = std::to_string(letti.riga);
+    std::string motivo_letto;
     switch (letti.errore) {
         case errore_pesi::nessuno:
             return "";
         case errore_pesi::illeggibile:
-            return componi(traduci("impossibile leggere i pesi %s: %s"), da.c_str(), letti.dettaglio.c_str());
+            motivo_letto = letti.dettaglio;
+            break;
+        case errore_pesi::troppo_grande:
+            motivo_letto = componi(traduci("supera i 64 MiB, più di ogni uscita di %s"), {autore});
+            break;
         case errore_pesi::vuoto:
-            return componi(traduci("%s è vuoto: nessun peso da leggere"), soggetto.c_str());
+            motivo_letto = componi(traduci("è vuoto; vi va l'uscita di %s, per esempio «%s > run.txt»"),
+                                   {autore, autore});
+            break;
+        case errore_pesi::altro_rapporto:
+            motivo_letto = componi(traduci("è l'uscita di %s, che va a %s; qui serve quella di %s"),
+                                   {autore_del_rapporto(altro(r)), lettore_del_rapporto(altro(r)), autore});
+            break;
+        case errore_pesi::non_appresa:
+            motivo_letto =
+                componi(traduci_plurale("è un'esecuzione di %s che non ha appreso la sua porta in %s "
+                                        "epoca, quindi non ha pesi; serve quella di un'esecuzione che "
+                                        "l'abbia appresa",
+                                        "è un'esecuzione di %s che non ha appreso la sua porta in %s "
+                                        "epoche, quindi non ha pesi; serve quella di un'esecuzione che "
+                                        "l'abbia appresa",
+                                        static_cast<unsigned long>(letti.riga)),
+                        {autore, riga});
+            break;
         case errore_pesi::senza_rapporto:
-            return componi(traduci("nessun rapporto di %s %s (manca la riga «%s»)"), autore, in.c_str(),
-                           righe_di(r)[0]);
-        case errore_pesi::interrotto:
-            if (letti.dettaglio.empty()) {
-                return componi(
-                    traduci("il rapporto di %s %s si interrompe alla riga %d, che dovrebbe essere vuota"),
-                    autore, in.c_str(), letti.riga);
-            }
-            return componi(
-                traduci("il rapporto di %s %s si interrompe alla riga %d, che dovrebbe essere «%s»"), autore,
-                in.c_str(), letti.riga, letti.dettaglio.c_str());
-        case errore_pesi::non_finito:
-            return componi(
-                traduci("valore non valido alla riga %d del rapporto di %s %s: «%s» non è un numero finito"),
-                letti.riga, autore, in.c_str(), letti.dettaglio.c_str());
+            motivo_letto =
+                componi(traduci("non c'è il rapporto di %s (la riga «%s» e i pesi che la seguono)"),
+                        {autore, righe_di(r)[0]});
+            break;
+        case errore_pesi::finito_prima:
+            motivo_letto =
+                letti.dettaglio.empty()
+                    ? componi(
+                          traduci("finisce alla riga %s, a metà del rapporto di %s, prima di una riga vuota"),
+                          {riga, autore})
+                    : componi(traduci("finisce alla riga %s, a metà del rapporto di %s, prima di «%s»"),
+                              {riga, autore, letti.dettaglio});
+            break;
+        case errore_pesi::riga_diversa:
+            motivo_letto =
+                letti.dettaglio.empty()
+                    ? componi(traduci("riga %s: nel rapporto di %s qui va una riga vuota, non «%s»"),
+                              {riga, autore, testo_stampabile(letti.trovata)})
+                    : componi(traduci("riga %s: nel rapporto di %s qui va «%s», non «%s»"),
+                              {riga, autore, letti.dettaglio, testo_stampabile(letti.trovata)});
+            break;
+        case errore_pesi::riga_troppo_lunga:
+            motivo_letto =
+                componi(traduci("riga %s: è troppo lunga per una riga del rapporto di %s"), {riga, autore});
+            break;
+        case errore_pesi::valore_non_valido:
+            motivo_letto =
+                componi(traduci("riga %s: «%s» non è un numero scritto come nel rapporto (cifre, un "
+                                "punto, cifre, e un meno se negativo: per esempio -0.070448)"),
+                        {riga, testo_stampabile(letti.dettaglio)});
+            break;
+        case errore_pesi::fuori_scala:
+            motivo_letto =
+                componi(traduci("riga %s: «%s» è troppo grande, o troppo vicino a zero, per un peso"),
+                        {riga, testo_stampabile(letti.dettaglio)});
+            break;
     }
-    return "";
+    return sorgente(percorso) + ": " + motivo_letto;
+}
+
+std::string avviso_porta(const std::string& percorso, int appresa, int scelta) {
+    return sorgente(percorso) + ": " +
+           componi(traduci("pesi appresi per la porta %s, mostrati sulla scena di %s come chiede --gate"),
+                   {nome_porta(appresa), nome_porta(scelta)});
 }

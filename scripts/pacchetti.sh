@@ -8,5 +8,5 @@ PACCHETTI_TEST=(libgtest-dev xvfb openbox xdotool x11-apps imagemagick libx11-de
 # hardening-check from devscripts), the manual-page renderer, and the validators of the menu
 # entries and the AppStream description.
 PACCHETTI_TEST+=(clang lintian devscripts man-db groff-base desktop-file-utils appstream)
-# The sources of the locales the language tests generate for themselves (localedef).
+# The sources of the locales the language and number tests make for themselves (localedef).
 PACCHETTI_TEST+=(locales)

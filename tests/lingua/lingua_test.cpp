@@ -121,26 +121,23 @@ const caso casi[] = {
      false,
      {"--colour"},
      scena::senza_display,
-     "unit_trainer: opzione non riconosciuta: «--colour»\nUsare «unit_trainer --help» per le istruzioni.\n",
-     "unit_trainer: unrecognised option: ‘--colour’\nTry ‘unit_trainer --help’ for instructions.\n"},
+     "unit_trainer: opzione non riconosciuta: «--colour» (le opzioni sono elencate da «unit_trainer "
+     "--help»)\n",
+     "unit_trainer: unrecognised option: ‘--colour’ (the options are listed by ‘unit_trainer --help’)\n"},
     {"BadSeed",
      "unit_classifier",
      false,
      {"--seed=12a"},
      scena::senza_display,
-     "unit_classifier: seme non valido: «12a» (un intero da 0 a 4294967295)\n"
-     "Usare «unit_classifier --help» per le istruzioni.\n",
-     "unit_classifier: invalid seed: ‘12a’ (a whole number from 0 to 4294967295)\n"
-     "Try ‘unit_classifier --help’ for instructions.\n"},
+     "unit_classifier: seme non valido: «12a» (un intero da 0 a 4294967295)\n",
+     "unit_classifier: invalid seed: ‘12a’ (a whole number from 0 to 4294967295)\n"},
     {"UnexpectedArgument",
      "net_trainer",
      false,
      {"--gate", "OR", "XOR"},
      scena::senza_display,
-     "net_trainer: argomento inatteso: «XOR» (il programma vuole solo opzioni)\n"
-     "Usare «net_trainer --help» per le istruzioni.\n",
-     "net_trainer: unexpected argument: ‘XOR’ (the program takes options only)\n"
-     "Try ‘net_trainer --help’ for instructions.\n"},
+     "net_trainer: argomento inatteso: «XOR» (una porta si sceglie con --gate XOR)\n",
+     "net_trainer: unexpected argument: ‘XOR’ (a gate is chosen with --gate XOR)\n"},
     {"ExhaustedRun",
      "unit_trainer",
      false,
@@ -165,8 +162,10 @@ const caso casi[] = {
      false,
      {},
      scena::senza_display,
-     "Impossibile avviare la libreria grafica: nessun display X raggiungibile (DISPLAY)\n",
-     "Cannot start the graphics library: no X display can be reached (DISPLAY)\n"},
+     "net_classifier: nessun display X (DISPLAY non è impostata); con --no-window il programma gira senza "
+     "finestra\n",
+     "net_classifier: no X display (DISPLAY is not set); with --no-window the program runs without a "
+     "window\n"},
     {"LostDisplay",
      "net_trainer",
      false,
@@ -284,15 +283,17 @@ TEST(Installazione, FindsItsCataloguesWhereverItLies) {
     fs::rename(fatta, spostata);
 
     for (const auto& [lang, atteso] :
-         {std::pair<std::string, std::string>{"en_US.UTF-8", "Try ‘net_trainer --help’ for instructions.\n"},
-          {"it_IT.UTF-8", "Usare «net_trainer --help» per le istruzioni.\n"}}) {
+         {std::pair<std::string, std::string>{"en_US.UTF-8",
+                                              "net_trainer: unrecognised option: ‘--colour’ (the options are "
+                                              "listed by ‘net_trainer --help’)\n"},
+          {"it_IT.UTF-8",
+           "net_trainer: opzione non riconosciuta: «--colour» (le opzioni sono elencate da «net_trainer "
+           "--help»)\n"}}) {
         Processo p(avvio{.eseguibile = (spostata / "bin/net_trainer").string(),
                          .argomenti = {"--colour"},
                          .senza_display = true,
                          .ambiente = in_lingua(lang)});
         ASSERT_TRUE(p.attendi(20));
-        std::vector<std::string> dette = righe(p.errori());
-        ASSERT_EQ(dette.size(), 2u) << p.errori();
-        EXPECT_EQ(dette[1] + "\n", atteso) << lang;
+        EXPECT_EQ(p.errori(), atteso) << lang;
     }
 }

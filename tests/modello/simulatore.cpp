@@ -66,6 +66,17 @@ std::string blocco_out(int previsione, double x1, double x2, double errore, cons
     return s;
 }
 
+std::vector<modello::pesi> pesi_stampati(const std::vector<unita>& unita) {
+    auto stampato = [](double v) {
+        char t[400];
+        std::snprintf(t, sizeof t, "%f", v);
+        return std::strtod(t, nullptr);
+    };
+    std::vector<modello::pesi> p;
+    for (const simulatore::unita& u : unita) p.push_back({stampato(u.w1), stampato(u.w2), stampato(u.bias)});
+    return p;
+}
+
 std::string rapporto_unita(const unita& u) {
     std::string s = "\nPercettrone:\n";
     scrivi(s, "\t W1: %f, W2: %f, bias: %f\n", u.w1, u.w2, u.bias);

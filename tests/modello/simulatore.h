@@ -39,6 +39,10 @@ linea linea_di(const unita& u);
 std::string blocco_uno(double y, int x1, int x2, double errore, const unita& u);
 std::string blocco_out(int previsione, double x1, double x2, double errore, const unita& u);
 
+// The units' weights as their report prints them ("%f", six decimals) and a classifier reads
+// them back.
+std::vector<modello::pesi> pesi_stampati(const std::vector<unita>& unita);
+
 // The single-unit and the network weight reports.
 std::string rapporto_unita(const unita& u);
 std::string rapporto_rete(const unita& a, const unita& b, const unita& c);

@@ -4,14 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "aiuti.h"
 #include "avvio.h"
 #include "modello.h"
+#include "rapporti.h"
 #include "simulatore.h"
 #include "supporto.h"
 
@@ -44,13 +43,6 @@ std::string solo_testo(const std::string& nome, std::vector<std::string> argomen
     return p.processo().uscita();
 }
 
-// A double as the reports print it and read back: the six-decimal text's own value.
-double come_stampato(double v) {
-    char t[64];
-    std::snprintf(t, sizeof t, "%f", v);
-    return std::strtod(t, nullptr);
-}
-
 // The text the model gives for a classifier's points.
 std::string testo_di(const std::vector<modello::punto_classificato>& punti) {
     std::string s;
@@ -65,10 +57,17 @@ modello::classificatore con_porta(modello::classificatore c, int porta) {
     return c;
 }
 
+// The classifier's model with the weights a trainer's report printed.
+modello::classificatore con_pesi(modello::classificatore c, const std::vector<simulatore::unita>& unita) {
+    c.unita = simulatore::pesi_stampati(unita);
+    return c;
+}
+
 // A classifier run in a window: its whole stdout and then its whole window as the model draws
 // them for the seed, a key, status 0.
 void verifica_classificatore(const modello::classificatore& c, unsigned seme,
-                             const std::vector<std::string>& argomenti, const std::string& ingresso = "") {
+                             const std::vector<std::string>& argomenti, const std::string& ingresso = "",
+                             const std::string& errori = "") {
     std::vector<modello::punto_classificato> punti = modello::punti(c, seme);
     std::string atteso = testo_di(punti);
     Immagine quadro = modello::fotogramma(c, punti);
@@ -82,7 +81,7 @@ void verifica_classificatore(const modello::classificatore& c, unsigned seme,
     premi_tasto();
     ASSERT_TRUE(p.attendi(20));
     EXPECT_TRUE(uscito_con_zero(p.stato()));
-    EXPECT_EQ(p.errori(), "");
+    EXPECT_EQ(p.errori(), errori);
 }
 
 // The replay's last frame as the model draws it: the gate's scene, the lines of the last slot.
@@ -257,9 +256,7 @@ TEST(OpzionePesi, UnitTrainerReportInUnitClassifier) {
     cartella_temporanea cartella;
     std::string file = riga_comando::scrivi_file(cartella, "run.txt", traccia);
 
-    modello::classificatore c = modello::unit_classifier();
-    c.unita = {
-        {come_stampato(corsa.finale.w1), come_stampato(corsa.finale.w2), come_stampato(corsa.finale.bias)}};
+    modello::classificatore c = con_pesi(modello::unit_classifier(), {corsa.finale});
     {
         Xvfb x;
         verifica_classificatore(c, 9, {"--weights", file, "--seed", "9"});
@@ -277,10 +274,79 @@ TEST(OpzionePesi, NetTrainerReportInNetClassifier) {
     cartella_temporanea cartella;
     std::string file = riga_comando::scrivi_file(cartella, "run.txt", traccia);
 
-    modello::classificatore c = con_porta(modello::net_classifier(), 2);
-    c.unita.clear();
-    for (const simulatore::unita& u : corsa.finali)
-        c.unita.push_back({come_stampato(u.w1), come_stampato(u.w2), come_stampato(u.bias)});
+    modello::classificatore c =
+        con_pesi(con_porta(modello::net_classifier(), 2), {corsa.finali.begin(), corsa.finali.end()});
     Xvfb x;
     verifica_classificatore(c, 4, {"--gate", "XOR", "--weights", file, "--seed", "4"});
+}
+
+namespace {
+
+// The copies of a trainer's whole output that a terminal or an editor makes, each to be read
+// with the same weights as the original.
+struct copia {
+    const char* nome;
+    std::string (*fai)(const std::string&);
+};
+const copia copie[] = {
+    {"tabs as spaces", tab_in_spazi},
+    {"CRLF", crlf},
+    {"byte-order mark", con_bom},
+    {"trailing blanks", spazi_in_coda},
+    {"no final newline", senza_ultimo_a_capo},
+    {"all at once",
+     [](const std::string& t) { return con_bom(senza_ultimo_a_capo(crlf(spazi_in_coda(tab_in_spazi(t))))); }},
+};
+
+}  // namespace
+
+// Every faithful copy of a trainer's output hands over the same weights: the classifier's stdout
+// is byte for byte the model's with the weights the original report printed.
+TEST(OpzionePesi, EveryFaithfulCopyGivesTheSameWeights) {
+    simulatore::corsa_unita unita = simulatore::simula_unit_trainer(1, 3);
+    simulatore::corsa_rete rete = simulatore::simula_net_trainer(4);
+    ASSERT_TRUE(unita.convergente && rete.convergente);
+    std::string atteso_unita =
+        testo_di(modello::punti(con_pesi(modello::unit_classifier(), {unita.finale}), 9));
+    std::string atteso_rete = testo_di(
+        modello::punti(con_pesi(modello::net_classifier(), {rete.finali.begin(), rete.finali.end()}), 9));
+    cartella_temporanea cartella;
+    for (const copia& k : copie) {
+        SCOPED_TRACE(k.nome);
+        std::string u = riga_comando::scrivi_file(cartella, "u.txt", k.fai(unita.testo));
+        EXPECT_TRUE(
+            stesso_testo(atteso_unita, solo_testo("unit_classifier", {"--seed", "9", "--weights", u})));
+        std::string r = riga_comando::scrivi_file(cartella, "r.txt", k.fai(rete.testo));
+        EXPECT_TRUE(
+            stesso_testo(atteso_rete, solo_testo("net_classifier", {"--seed", "9", "--weights=-"}, "", r)));
+    }
+}
+
+// Without --gate the scene is that of the gate the weights were learnt for (NAND here, where
+// unit_classifier's own is OR); with --gate naming another, one line on stderr says so and the run
+// goes on with the scene asked for.
+TEST(OpzionePesi, SceneOfTheWeightsGate) {
+    simulatore::corsa_unita corsa = simulatore::simula_unit_trainer(3, 2);
+    ASSERT_TRUE(corsa.convergente);
+    cartella_temporanea cartella;
+    std::string file = riga_comando::scrivi_file(cartella, "nand.txt", corsa.testo);
+    modello::classificatore c = con_pesi(modello::unit_classifier(), {corsa.finale});
+    Xvfb x;
+    verifica_classificatore(con_porta(c, 3), 6, {"--weights", file, "--seed", "6"});
+    verifica_classificatore(
+        con_porta(c, 1), 6, {"--gate", "or", "--weights", file, "--seed", "6"}, "",
+        "unit_classifier: --weights «" + file +
+            "»: pesi appresi per la porta NAND, mostrati sulla scena di OR come chiede --gate\n");
+}
+
+// The last of several --weights is the one used, each of them read and found right.
+TEST(OpzionePesi, LastOfRepeatedWeightsWins) {
+    simulatore::corsa_rete rete = simulatore::simula_net_trainer(1);
+    std::vector<simulatore::unita> finali(rete.finali.begin(), rete.finali.end());
+    cartella_temporanea cartella;
+    std::string prima = riga_comando::scrivi_file(cartella, "prima.txt", RAPPORTO_RETE_INTERO);
+    std::string ultima = riga_comando::scrivi_file(cartella, "ultima.txt", rete.testo);
+    EXPECT_TRUE(
+        stesso_testo(testo_di(modello::punti(con_pesi(modello::net_classifier(), finali), 2)),
+                     solo_testo("net_classifier", {"--weights", prima, "--seed=2", "--weights", ultima})));
 }

@@ -2,7 +2,12 @@
 // window with one line and status 2; --help and --version; --no-window prints what the window's
 // run prints, with no display at all.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -16,22 +21,41 @@
 using namespace supporto;
 using riga_comando::comando;
 using riga_comando::Programma;
+using namespace std::string_literals;
 
 namespace {
 
-// The files a case may name as @/NAME (@ alone is the folder itself).
+// The files a case may name as @/NAME (@ alone is the folder itself); a case gets those it names.
 struct file_di_prova {
     const char* nome;
-    std::string testo;
+    std::string (*testo)();
 };
 const file_di_prova file_di_prova[] = {
-    {"vuoto.txt", ""},
-    {"rete.txt", RAPPORTO_RETE_INTERO},
-    {"unita.txt", RAPPORTO_UNITA_INTERO},
-    {"traccia.txt", "\nEpoca 0\n\t\t\t\t\t\tW1: 0.100000\n"},
-    {"interrotto.txt", RAPPORTO_RETE_INTERO.substr(0, RAPPORTO_RETE_INTERO.find("pout.bias"))},
-    {"nan.txt", "\nPercettrone:\n\t W1: 0.042967, W2: nan, bias: -0.019373\n"},
-    {"infinito.txt", "\nPercettroni 1, 2 e out:\n\np_ext_1.w1 = 1.581975;\np_ext_1.w2 = -inf;\n"},
+    {"vuoto.txt", [] { return std::string(); }},
+    {"rete.txt", [] { return RAPPORTO_RETE_INTERO; }},
+    {"unita.txt", [] { return RAPPORTO_UNITA_INTERO; }},
+    {"appunti.txt", [] { return std::string("appunti della lezione\n"); }},
+    {"interrotto.txt", [] { return RAPPORTO_RETE_INTERO.substr(0, RAPPORTO_RETE_INTERO.find("pout.bias")); }},
+    {"nan.txt", [] { return std::string("\nPercettrone:\n\t W1: 0.042967, W2: nan, bias: -0.019373\n"); }},
+    {"infinito.txt",
+     [] { return std::string("\nPercettroni 1, 2 e out:\n\np_ext_1.w1 = 1.581975;\np_ext_1.w2 = -inf;\n"); }},
+    // The reviewer's files: a NUL inside a value, a control character or a hex float before or
+    // as one, escape sequences that would retitle and clear a terminal, a decimal comma.
+    {"nul.txt",
+     [] {
+         return "Percettrone:\n\t W1: 0\0"
+                "055040, W2: 0.1, bias: 0.2\n"s;
+     }},
+    {"ff.txt", [] { return std::string("Percettrone:\n\t W1: \f0.5, W2: 0.1, bias: 0.2\n"); }},
+    {"vt.txt", [] { return std::string("Percettrone:\n\t W1: 0.5, W2: \v0.1, bias: 0.2\n"); }},
+    {"cr.txt", [] { return std::string("Percettrone:\n\t W1: 0.5, W2: 0.1, bias: \r0.2\n"); }},
+    {"esadecimale.txt", [] { return std::string("Percettrone:\n\t W1: 0x1p3, W2: 0.1, bias: 0.2\n"); }},
+    {"fughe.txt",
+     [] { return std::string("Percettrone:\n\t W1: 0.5, W2: 0.1, bias: \x1b]0;pwned\a\x1b[2J\n"); }},
+    {"virgola.txt", [] { return sostituisci(RAPPORTO_RETE_INTERO, "-0.152495", "-0,101339"); }},
+    {"due_numeri.txt", [] { return std::string("Percettrone:\n\t W1: 0.5 0.6, W2: 0.1, bias: 0.2\n"); }},
+    // A run of unit_trainer on XOR: 10000 epochs and no report.
+    {"non_appresa.txt", [] { return simulatore::simula_unit_trainer(2, 1).testo; }},
 };
 
 struct caso_errato {
@@ -45,14 +69,56 @@ struct caso_errato {
 void PrintTo(const caso_errato& c, std::ostream* os) { *os << c.nome; }
 
 const std::string PORTE = "(le porte sono AND, OR, XOR, NAND, NOR, XNOR, in maiuscole o minuscole)";
+const std::string NUMERO =
+    " non è un numero scritto come nel rapporto (cifre, un punto, cifre, e un meno se negativo: per esempio "
+    "-0.070448)";
+
+// The refusal of an option that the program does not take.
+std::string sconosciuta(const std::string& opzione, const std::string& programma) {
+    return "opzione non riconosciuta: «" + opzione + "» (le opzioni sono elencate da «" + programma +
+           " --help»)";
+}
 
 const caso_errato errati[] = {
-    {"UnknownOption", "unit_trainer", {"--colour"}, "opzione non riconosciuta: «--colour»"},
-    {"ShortOption", "net_classifier", {"-g", "AND"}, "opzione non riconosciuta: «-g»"},
-    {"AmbiguousAbbreviation", "unit_trainer", {"--s"}, "opzione ambigua: «--s» (--seed, --step)"},
+    {"UnknownOption", "unit_trainer", {"--colour"}, sconosciuta("--colour", "unit_trainer")},
+    {"ShortOption", "net_classifier", {"-g", "AND"}, sconosciuta("-g", "net_classifier")},
+    {"AmbiguousAbbreviation", "unit_trainer", {"--s"}, "opzione ambigua: «--s» (può essere --seed, --step)"},
     {"UnknownGate", "unit_classifier", {"--gate", "xand"}, "porta sconosciuta: «xand» " + PORTE},
     {"GateCode", "net_trainer", {"--gate=2"}, "porta sconosciuta: «2» " + PORTE},
-    {"GateMissing", "unit_trainer", {"--gate"}, "l'opzione --gate vuole un valore"},
+    {"GateMissing", "unit_trainer", {"--gate"}, "l'opzione --gate vuole un valore: --gate=PORTA"},
+    {"WeightsFileMissing",
+     "net_classifier",
+     {"--weights"},
+     "l'opzione --weights vuole un valore: --weights=FILE"},
+    // A repeated option is checked each time, whichever comes last.
+    {"BadGateBeforeAGoodOne",
+     "net_trainer",
+     {"--gate", "FOO", "--gate", "OR"},
+     "porta sconosciuta: «FOO» " + PORTE},
+    {"BadGateAfterAGoodOne",
+     "net_trainer",
+     {"--gate", "OR", "--gate", "FOO"},
+     "porta sconosciuta: «FOO» " + PORTE},
+    {"MissingWeightsBeforeGoodOnes",
+     "unit_classifier",
+     {"--weights", "/manca/u.txt", "--weights", "@/unita.txt"},
+     "--weights «/manca/u.txt»: il file non esiste"},
+    {"EmptyWeightsAfterGoodOnes",
+     "unit_classifier",
+     {"--weights", "@/unita.txt", "--weights", "@/vuoto.txt"},
+     "--weights «@/vuoto.txt»: è vuoto; vi va l'uscita di unit_trainer, per esempio «unit_trainer > "
+     "run.txt»"},
+    // User data in a message is escaped, so it can neither split the line nor drive the terminal,
+    // and cut after 60 characters.
+    {"NewlineInAnArgument", "unit_trainer", {"--gate", "OR\nAND"}, "porta sconosciuta: «OR\\nAND» " + PORTE},
+    {"EscapeInAnArgument",
+     "unit_classifier",
+     {"--seed", "\x1b[2J"},
+     "seme non valido: «\\x1b[2J» (un intero da 0 a 4294967295)"},
+    {"LongArgument",
+     "net_trainer",
+     {"--gate", std::string(70, 'x')},
+     "porta sconosciuta: «" + std::string(60, 'x') + "…» " + PORTE},
     {"SeedNotANumber",
      "unit_trainer",
      {"--seed=12a"},
@@ -67,7 +133,7 @@ const caso_errato errati[] = {
      "seme non valido: «4294967296» (un intero da 0 a 4294967295)"},
     {"SeedEmpty", "unit_trainer", {"--seed="}, "seme non valido: «» (un intero da 0 a 4294967295)"},
     // net_trainer's starting weights are fixed: it has no seed to take.
-    {"SeedOfNetTrainer", "net_trainer", {"--seed", "1"}, "opzione non riconosciuta: «--seed»"},
+    {"SeedOfNetTrainer", "net_trainer", {"--seed", "1"}, sconosciuta("--seed", "net_trainer")},
     {"PauseNotANumber",
      "net_trainer",
      {"--pause", "1s"},
@@ -76,62 +142,126 @@ const caso_errato errati[] = {
      "unit_trainer",
      {"--pause=10001"},
      "pausa non valida: «10001» (millisecondi, un intero da 0 a 10000)"},
-    {"PauseOfAClassifier", "unit_classifier", {"--pause", "5"}, "opzione non riconosciuta: «--pause»"},
+    {"PauseOfAClassifier", "unit_classifier", {"--pause", "5"}, sconosciuta("--pause", "unit_classifier")},
     {"WeightsOfATrainer",
      "unit_trainer",
      {"--weights", "@/unita.txt"},
-     "opzione non riconosciuta: «--weights»"},
+     sconosciuta("--weights", "unit_trainer")},
     {"StepWithoutWindow",
      "net_trainer",
      {"--step", "--no-window"},
      "--step e --no-window non vanno insieme: senza finestra non c'è ripresa da guidare"},
-    {"StepOfAClassifier", "unit_classifier", {"--step"}, "opzione non riconosciuta: «--step»"},
-    {"NoWindowWithAValue", "net_classifier", {"--no-window=yes"}, "l'opzione --no-window non vuole valori"},
-    {"Argument",
+    {"StepOfAClassifier", "unit_classifier", {"--step"}, sconosciuta("--step", "unit_classifier")},
+    {"NoWindowWithAValue",
+     "net_classifier",
+     {"--no-window=yes"},
+     "l'opzione --no-window non vuole valori: si scrive --no-window da sola"},
+    {"GateAsAnArgument",
      "unit_classifier",
-     {"--seed", "3", "OR"},
-     "argomento inatteso: «OR» (il programma vuole solo opzioni)"},
+     {"--seed", "3", "or"},
+     "argomento inatteso: «or» (una porta si sceglie con --gate OR)"},
+    {"Argument",
+     "net_trainer",
+     {"adesso"},
+     "argomento inatteso: «adesso» (il programma vuole solo opzioni, elencate da «net_trainer --help»)"},
     {"WeightsMissing",
      "unit_classifier",
      {"--weights", "@/manca.txt"},
-     "impossibile leggere i pesi dal file @/manca.txt: il file non esiste"},
-    {"WeightsUnreadable",
+     "--weights «@/manca.txt»: il file non esiste"},
+    {"WeightsDirectory", "net_classifier", {"--weights=@"}, "--weights «@»: è una cartella, non un file"},
+    {"WeightsBelowAFile",
      "net_classifier",
-     {"--weights=@"},
-     "impossibile leggere i pesi dal file @: è una cartella"},
+     {"--weights", "@/rete.txt/x"},
+     "--weights «@/rete.txt/x»: una parte del percorso non è una cartella"},
+    {"WeightsSymlinkLoop",
+     "unit_classifier",
+     {"--weights", "@/ciclo"},
+     "--weights «@/ciclo»: il percorso gira in tondo fra collegamenti simbolici"},
+    {"WeightsSocket",
+     "unit_classifier",
+     {"--weights", "@/presa"},
+     "--weights «@/presa»: dietro il file non c'è un dispositivo che si possa leggere"},
+    {"WeightsNameTooLong",
+     "net_classifier",
+     {"--weights", "/" + std::string(300, 'a')},
+     "--weights «/" + std::string(59, 'a') + "…»: il percorso è troppo lungo"},
     {"WeightsEmpty",
      "net_classifier",
      {"--gate", "XOR", "--seed", "3", "--weights", "@/vuoto.txt"},
-     "il file @/vuoto.txt è vuoto: nessun peso da leggere"},
+     "--weights «@/vuoto.txt»: è vuoto; vi va l'uscita di net_trainer, per esempio «net_trainer > run.txt»"},
     {"WeightsStdinEmpty",
      "unit_classifier",
      {"--weights", "-"},
-     "lo standard input è vuoto: nessun peso da leggere",
+     "--weights - (lo standard input): è vuoto; vi va l'uscita di unit_trainer, per esempio «unit_trainer > "
+     "run.txt»",
      "@/vuoto.txt"},
     {"NoReport",
      "unit_classifier",
-     {"--weights", "@/traccia.txt"},
-     "nessun rapporto di unit_trainer nel file @/traccia.txt (manca la riga «Percettrone:»)"},
-    {"OtherTrainersReport",
+     {"--weights", "@/appunti.txt"},
+     "--weights «@/appunti.txt»: non c'è il rapporto di unit_trainer (la riga «Percettrone:» e i pesi che la "
+     "seguono)"},
+    {"NetTrainersReport",
      "unit_classifier",
      {"--weights", "@/rete.txt"},
-     "nessun rapporto di unit_trainer nel file @/rete.txt (manca la riga «Percettrone:»)"},
+     "--weights «@/rete.txt»: è l'uscita di net_trainer, che va a net_classifier; qui serve quella di "
+     "unit_trainer"},
+    {"UnitTrainersReport",
+     "net_classifier",
+     {"--weights", "@/unita.txt"},
+     "--weights «@/unita.txt»: è l'uscita di unit_trainer, che va a unit_classifier; qui serve quella di "
+     "net_trainer"},
+    {"RunThatDidNotLearn",
+     "unit_classifier",
+     {"--weights", "@/non_appresa.txt"},
+     "--weights «@/non_appresa.txt»: è un'esecuzione di unit_trainer che non ha appreso la sua porta in "
+     "10000 "
+     "epoche, quindi non ha pesi; serve quella di un'esecuzione che l'abbia appresa"},
     {"ReportCutShort",
      "net_classifier",
      {"--weights", "-"},
-     "il rapporto di net_trainer nello standard input si interrompe alla riga 14, che dovrebbe essere "
+     "--weights - (lo standard input): finisce alla riga 13, a metà del rapporto di net_trainer, prima di "
      "«pout.bias = …;»",
      "@/interrotto.txt"},
     {"ValueNotANumber",
      "unit_classifier",
      {"--weights", "@/nan.txt"},
-     "valore non valido alla riga 3 del rapporto di unit_trainer nel file @/nan.txt: «nan» non è un numero "
-     "finito"},
+     "--weights «@/nan.txt»: riga 3: «nan»" + NUMERO},
     {"ValueInfinite",
      "net_classifier",
      {"--weights", "@/infinito.txt"},
-     "valore non valido alla riga 5 del rapporto di net_trainer nel file @/infinito.txt: «-inf» non è un "
-     "numero finito"},
+     "--weights «@/infinito.txt»: riga 5: «-inf»" + NUMERO},
+    {"NulInsideAValue",
+     "unit_classifier",
+     {"--weights", "@/nul.txt"},
+     "--weights «@/nul.txt»: riga 2: «0\\x00055040»" + NUMERO},
+    {"FormFeedBeforeAValue",
+     "unit_classifier",
+     {"--weights", "@/ff.txt"},
+     "--weights «@/ff.txt»: riga 2: «\\x0c0.5»" + NUMERO},
+    {"VerticalTabBeforeAValue",
+     "unit_classifier",
+     {"--weights", "@/vt.txt"},
+     "--weights «@/vt.txt»: riga 2: «\\x0b0.1»" + NUMERO},
+    {"CarriageReturnBeforeAValue",
+     "unit_classifier",
+     {"--weights", "@/cr.txt"},
+     "--weights «@/cr.txt»: riga 2: «\\r0.2»" + NUMERO},
+    {"HexFloat",
+     "unit_classifier",
+     {"--weights", "@/esadecimale.txt"},
+     "--weights «@/esadecimale.txt»: riga 2: «0x1p3»" + NUMERO},
+    {"SecondNumberOnTheLine",
+     "unit_classifier",
+     {"--weights", "@/due_numeri.txt"},
+     "--weights «@/due_numeri.txt»: riga 2: «0.5 0.6»" + NUMERO},
+    {"EscapeSequencesInAValue",
+     "unit_classifier",
+     {"--weights", "@/fughe.txt"},
+     "--weights «@/fughe.txt»: riga 2: «\\x1b]0;pwned\\x07\\x1b[2J»" + NUMERO},
+    {"DecimalComma",
+     "net_classifier",
+     {"--weights", "@/virgola.txt"},
+     "--weights «@/virgola.txt»: riga 14: «-0,101339»" + NUMERO},
 };
 
 std::string con_cartella(std::string testo, const std::string& cartella) {
@@ -144,12 +274,25 @@ class InputErrato : public testing::TestWithParam<caso_errato> {};
 
 }  // namespace
 
-// One line that says what is wrong and one that points to --help, status 2, nothing on stdout,
-// and no window ever created on the display that the program could have used.
+// One line that says what is wrong (and what to do), status 2, nothing on stdout, and no window
+// ever created on the display that the program could have used.
 TEST_P(InputErrato, OneLineStatusTwoNoWindow) {
     const caso_errato& c = GetParam();
     cartella_temporanea cartella;
-    for (const auto& f : file_di_prova) riga_comando::scrivi_file(cartella, f.nome, f.testo);
+    for (const auto& f : file_di_prova) {
+        bool nominato = c.ingresso == std::string("@/") + f.nome;
+        for (const std::string& a : c.argomenti) nominato = nominato || a.find(f.nome) != std::string::npos;
+        if (nominato) riga_comando::scrivi_file(cartella, f.nome, f.testo());
+    }
+    // A symbolic link to itself, and a socket, which cannot be opened as a file.
+    std::filesystem::create_symlink("ciclo", cartella.percorso / "ciclo");
+    int presa = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un indirizzo{};
+    indirizzo.sun_family = AF_UNIX;
+    std::string nome_presa = (cartella.percorso / "presa").string();
+    ASSERT_LT(nome_presa.size(), sizeof indirizzo.sun_path);
+    nome_presa.copy(indirizzo.sun_path, nome_presa.size());
+    ASSERT_EQ(bind(presa, reinterpret_cast<sockaddr*>(&indirizzo), sizeof indirizzo), 0);
     std::string radice = cartella.percorso.string();
     comando k{programma(c.programma), {}, con_cartella(c.ingresso, radice)};
     for (const std::string& a : c.argomenti) k.argomenti.push_back(con_cartella(a, radice));
@@ -163,8 +306,22 @@ TEST_P(InputErrato, OneLineStatusTwoNoWindow) {
     EXPECT_EQ(WEXITSTATUS(p.processo().stato()), 2);
     EXPECT_EQ(p.processo().uscita(), "");
     std::string nome = c.programma;
-    EXPECT_EQ(p.processo().errori(), nome + ": " + con_cartella(c.riga, radice) + "\nUsare «" + nome +
-                                         " --help» per le istruzioni.\n");
+    EXPECT_EQ(p.processo().errori(), nome + ": " + con_cartella(c.riga, radice) + "\n");
+    close(presa);
+}
+
+// A closed standard input is said to be closed, in the same one line.
+TEST(InputChiuso, ClosedStandardInput) {
+    int stato = 0;
+    // In a subshell, so that only stderr reaches what esegui_comunque reads.
+    // Built forwards: a prefix put in front of a temporary trips g++ 12's -Wrestrict at -O3.
+    std::string comando = std::string("(")
+                              .append(programma("unit_classifier"))
+                              .append(" --no-window --weights - <&- 2>&1 >/dev/null)");
+    std::string errori = esegui_comunque(comando, &stato);
+    ASSERT_TRUE(WIFEXITED(stato));
+    EXPECT_EQ(WEXITSTATUS(stato), 2);
+    EXPECT_EQ(errori, "unit_classifier: --weights - (lo standard input): è chiuso\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Opzioni, InputErrato, testing::ValuesIn(errati),

@@ -1,5 +1,6 @@
 // The weights a classifier takes from a trainer's report, read from text alone: the report as
-// each trainer prints it, found at the end of a trace, and every way a text can fail to be one.
+// each trainer prints it, found at the end of a trace, in every faithful copy of it; the gate
+// its trace shows; and every way a text can fail to be one.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,15 +8,16 @@
 
 #include "rapporti.h"
 #include "runner/pesi.h"
+#include "simulatore.h"
 
 namespace {
 
 // The end of a trace before a report: an epoch line and the count.
 const std::string TRACCIA = "\nEpoca 0\n\t\t\t\t\t\tW1: 0.100000\n\nEpoche necessarie: 1\n";
 
-std::string sostituisci(std::string testo, const std::string& da, const std::string& con) {
-    return testo.replace(testo.find(da), da.size(), con);
-}
+const std::vector<double> PESI_UNITA = {0.042967, 0.029020, -0.019373};
+const std::vector<double> PESI_RETE = {1.581975, -2.066535, -1.387014, -1.059334, 0.707257,
+                                       0.350181, 0.163974,  0.202448,  -0.152495};
 
 struct caso_valido {
     const char* nome;
@@ -27,25 +29,42 @@ struct caso_valido {
 class RapportoValido : public testing::TestWithParam<caso_valido> {};
 
 const caso_valido validi[] = {
-    {"UnitReportAlone", RAPPORTO_UNITA_INTERO, rapporto::unita, {0.042967, 0.029020, -0.019373}},
-    {"UnitReportAtTheEndOfATrace",
-     TRACCIA + RAPPORTO_UNITA_INTERO,
-     rapporto::unita,
-     {0.042967, 0.029020, -0.019373}},
-    {"NetReportAlone",
-     RAPPORTO_RETE_INTERO,
-     rapporto::rete,
-     {1.581975, -2.066535, -1.387014, -1.059334, 0.707257, 0.350181, 0.163974, 0.202448, -0.152495}},
+    {"UnitReportAlone", RAPPORTO_UNITA_INTERO, rapporto::unita, PESI_UNITA},
+    {"UnitReportAtTheEndOfATrace", TRACCIA + RAPPORTO_UNITA_INTERO, rapporto::unita, PESI_UNITA},
+    {"NetReportAlone", RAPPORTO_RETE_INTERO, rapporto::rete, PESI_RETE},
     // Two reports in one file (two runs appended): the last is the one at the end.
     {"LastOfTwoReports",
      sostituisci(RAPPORTO_UNITA_INTERO, "0.042967", "9.000000") + TRACCIA + RAPPORTO_UNITA_INTERO,
-     rapporto::unita,
-     {0.042967, 0.029020, -0.019373}},
+     rapporto::unita, PESI_UNITA},
     // Other text after the report (a note, a shell prompt) is not read; nor is the line before it.
     {"TextAroundTheReport",
-     "appunti\nPercettrone:\n\t W1: 1, W2: -2.5, bias: 0.000001\nfine\n",
+     "appunti\nPercettrone:\n\t W1: 1.0, W2: -2.5, bias: 0.000001\nfine\n",
      rapporto::unita,
      {1.0, -2.5, 0.000001}},
+    {"MoreDecimalsThanPrinted",
+     "Percettrone:\n\t W1: 0.12345678901234567, W2: -0.000000, bias: 12.5\n",
+     rapporto::unita,
+     {0.12345678901234567, -0.0, 12.5}},
+    {"UnitTabsAsSpaces", tab_in_spazi(RAPPORTO_UNITA_INTERO), rapporto::unita, PESI_UNITA},
+    {"UnitCrlf", crlf(RAPPORTO_UNITA_INTERO), rapporto::unita, PESI_UNITA},
+    {"UnitByteOrderMark", con_bom(RAPPORTO_UNITA_INTERO), rapporto::unita, PESI_UNITA},
+    {"UnitTrailingBlanks", spazi_in_coda(RAPPORTO_UNITA_INTERO), rapporto::unita, PESI_UNITA},
+    {"UnitNoFinalNewline", senza_ultimo_a_capo(RAPPORTO_UNITA_INTERO), rapporto::unita, PESI_UNITA},
+    {"UnitIndentLost", senza_rientri(RAPPORTO_UNITA_INTERO), rapporto::unita, PESI_UNITA},
+    {"UnitRunsOfBlanks", "Percettrone:\n \t  W1:\t0.042967,  W2: \t 0.029020,\t\tbias:   -0.019373\n",
+     rapporto::unita, PESI_UNITA},
+    {"UnitEveryCopyAtOnce",
+     con_bom(senza_ultimo_a_capo(crlf(spazi_in_coda(tab_in_spazi(TRACCIA + RAPPORTO_UNITA_INTERO))))),
+     rapporto::unita, PESI_UNITA},
+    {"NetTabsAsSpaces", tab_in_spazi(RAPPORTO_RETE_INTERO), rapporto::rete, PESI_RETE},
+    {"NetCrlf", crlf(RAPPORTO_RETE_INTERO), rapporto::rete, PESI_RETE},
+    {"NetByteOrderMark", con_bom(RAPPORTO_RETE_INTERO), rapporto::rete, PESI_RETE},
+    {"NetTrailingBlanksAndBlankLines", spazi_in_coda(RAPPORTO_RETE_INTERO), rapporto::rete, PESI_RETE},
+    {"NetNoFinalNewline", senza_ultimo_a_capo(RAPPORTO_RETE_INTERO), rapporto::rete, PESI_RETE},
+    {"NetTabsAroundEquals", sostituisci(RAPPORTO_RETE_INTERO, " = ", "\t=\t", true), rapporto::rete,
+     PESI_RETE},
+    {"NetEveryCopyAtOnce", con_bom(senza_ultimo_a_capo(crlf(spazi_in_coda(RAPPORTO_RETE_INTERO)))),
+     rapporto::rete, PESI_RETE},
 };
 
 TEST_P(RapportoValido, ValuesAsPrinted) {
@@ -61,6 +80,8 @@ TEST_P(RapportoValido, ValuesAsPrinted) {
         EXPECT_EQ(letti.unita[u].bias, c.valori[v + 2]) << "unit " << u;
         EXPECT_EQ(letti.unita[u].lr, 0.2) << "unit " << u;
     }
+    // A report without the trace's last epoch before it shows no gate.
+    EXPECT_EQ(letti.porta, -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pesi, RapportoValido, testing::ValuesIn(validi),
@@ -68,47 +89,107 @@ INSTANTIATE_TEST_SUITE_P(Pesi, RapportoValido, testing::ValuesIn(validi),
                              return std::string(i.param.nome);
                          });
 
+// The gate a whole trace was learnt for: the four predictions of its last epoch, the
+// gate's truth table, as the model's run of each gate prints them; in a terminal's copy too.
+TEST(PortaAppresa, LastEpochOfEachTrainersTrace) {
+    for (int porta = 0; porta < 6; porta++) {
+        SCOPED_TRACE(simulatore::nome_porta(porta));
+        simulatore::corsa_rete rete = simulatore::simula_net_trainer(porta);
+        ASSERT_TRUE(rete.convergente);
+        EXPECT_EQ(leggi_rapporto(rete.testo, rapporto::rete).porta, porta);
+        EXPECT_EQ(leggi_rapporto(crlf(tab_in_spazi(rete.testo)), rapporto::rete).porta, porta);
+        simulatore::corsa_unita unita = simulatore::simula_unit_trainer(porta, 1);
+        if (!unita.convergente) continue;
+        EXPECT_EQ(leggi_rapporto(unita.testo, rapporto::unita).porta, porta);
+        EXPECT_EQ(leggi_rapporto(tab_in_spazi(unita.testo), rapporto::unita).porta, porta);
+    }
+}
+
 struct caso_errato {
     const char* nome;
     std::string testo;
     rapporto tipo;
     errore_pesi errore;
-    int riga;               // where the report stops or the bad value stands (0: none)
+    int riga;  // where the report stops or the bad value stands (epochs, for a run that did not learn)
     std::string dettaglio;  // the bad value, or the form of the line the report expects
+    std::string trovata;    // the line found instead
 };
 
 class RapportoErrato : public testing::TestWithParam<caso_errato> {};
 
+// The unit report with its W2 value written otherwise.
+std::string con_w2(const std::string& valore) {
+    return sostituisci(RAPPORTO_UNITA_INTERO, "0.029020", valore);
+}
+
+const std::string FORMA_UNITA = "W1: …, W2: …, bias: …";
+
+// A net_trainer run cut before it learnt: its trace up to the start of epoch 40.
+std::string rete_interrotta() {
+    std::string t = simulatore::simula_net_trainer(2).testo;
+    return t.substr(0, t.find("\nEpoca 40\n"));
+}
+
 const caso_errato errati[] = {
-    {"Empty", "", rapporto::unita, errore_pesi::vuoto, 0, ""},
-    {"NoReport", TRACCIA, rapporto::rete, errore_pesi::senza_rapporto, 0, ""},
-    {"OtherTrainersReport", RAPPORTO_RETE_INTERO, rapporto::unita, errore_pesi::senza_rapporto, 0, ""},
-    {"HeadingAlone", "\nPercettrone:\n", rapporto::unita, errore_pesi::interrotto, 3,
-     "\\t W1: …, W2: …, bias: …"},
-    {"LastLineWithoutNewline", RAPPORTO_UNITA_INTERO.substr(0, RAPPORTO_UNITA_INTERO.size() - 1),
-     rapporto::unita, errore_pesi::interrotto, 3, "\\t W1: …, W2: …, bias: …"},
-    {"CutInsideAValue", RAPPORTO_UNITA_INTERO.substr(0, RAPPORTO_UNITA_INTERO.find("0.029")) + "0.02",
-     rapporto::unita, errore_pesi::interrotto, 3, "\\t W1: …, W2: …, bias: …"},
+    {"Empty", "", rapporto::unita, errore_pesi::vuoto, 0, "", ""},
+    {"ByteOrderMarkAlone", "\xEF\xBB\xBF", rapporto::rete, errore_pesi::vuoto, 0, "", ""},
+    {"NoReport", TRACCIA, rapporto::rete, errore_pesi::senza_rapporto, 0, "", ""},
+    {"OnlyBlankLines", "\n\n \n", rapporto::unita, errore_pesi::senza_rapporto, 0, "", ""},
+    {"NetReportToUnitClassifier", RAPPORTO_RETE_INTERO, rapporto::unita, errore_pesi::altro_rapporto, 0, "",
+     ""},
+    {"UnitReportToNetClassifier", RAPPORTO_UNITA_INTERO, rapporto::rete, errore_pesi::altro_rapporto, 0, "",
+     ""},
+    {"NetTraceWithoutReportToUnitClassifier", rete_interrotta(), rapporto::unita, errore_pesi::altro_rapporto,
+     0, "", ""},
+    {"UnitRunThatDidNotLearn", simulatore::simula_unit_trainer(2, 1).testo, rapporto::unita,
+     errore_pesi::non_appresa, 10000, "", ""},
+    {"NetRunCutBeforeItLearnt", rete_interrotta(), rapporto::rete, errore_pesi::non_appresa, 40, "", ""},
+    {"HeadingAlone", "\nPercettrone:\n", rapporto::unita, errore_pesi::finito_prima, 2, FORMA_UNITA, ""},
     {"NetWithoutItsLastLine", RAPPORTO_RETE_INTERO.substr(0, RAPPORTO_RETE_INTERO.find("pout.bias")),
-     rapporto::rete, errore_pesi::interrotto, 14, "pout.bias = …;"},
+     rapporto::rete, errore_pesi::finito_prima, 13, "pout.bias = …;", ""},
+    {"NetCutBeforeAnEmptyLine", RAPPORTO_RETE_INTERO.substr(0, RAPPORTO_RETE_INTERO.find("\npout.w1")),
+     rapporto::rete, errore_pesi::finito_prima, 10, "", ""},
+    {"CutInsideAValue", RAPPORTO_UNITA_INTERO.substr(0, RAPPORTO_UNITA_INTERO.find("0.029")) + "0.02",
+     rapporto::unita, errore_pesi::riga_diversa, 3, FORMA_UNITA, "W1: 0.042967, W2: 0.02"},
     {"NetLineWithoutSemicolon", sostituisci(RAPPORTO_RETE_INTERO, "0.202448;", "0.202448"), rapporto::rete,
-     errore_pesi::interrotto, 13, "pout.w2 = …;"},
+     errore_pesi::riga_diversa, 13, "pout.w2 = …;", "pout.w2 = 0.202448"},
     {"NetEmptyLineMissing", sostituisci(RAPPORTO_RETE_INTERO, ";\n\npout.w1", ";\npout.w1"), rapporto::rete,
-     errore_pesi::interrotto, 11, ""},
-    {"NotANumber", sostituisci(RAPPORTO_UNITA_INTERO, "0.029020", "nan"), rapporto::unita,
-     errore_pesi::non_finito, 3, "nan"},
+     errore_pesi::riga_diversa, 11, "", "pout.w1 = 0.163974;"},
+    {"BlankInsideAName", sostituisci(RAPPORTO_UNITA_INTERO, "W1:", "W1 :"), rapporto::unita,
+     errore_pesi::riga_diversa, 3, FORMA_UNITA, "W1 : 0.042967, W2: 0.029020, bias: -0.019373"},
+    {"NotANumber", con_w2("nan"), rapporto::unita, errore_pesi::valore_non_valido, 3, "nan", ""},
     {"MinusNan", sostituisci(RAPPORTO_RETE_INTERO, "0.350181", "-nan"), rapporto::rete,
-     errore_pesi::non_finito, 10, "-nan"},
+     errore_pesi::valore_non_valido, 10, "-nan", ""},
     {"Infinite", sostituisci(RAPPORTO_UNITA_INTERO, "-0.019373", "-inf"), rapporto::unita,
-     errore_pesi::non_finito, 3, "-inf"},
-    {"TooLargeForADouble", sostituisci(RAPPORTO_RETE_INTERO, "1.581975", "1e999"), rapporto::rete,
-     errore_pesi::non_finito, 4, "1e999"},
-    {"Word", sostituisci(RAPPORTO_UNITA_INTERO, "0.042967", "zero"), rapporto::unita, errore_pesi::non_finito,
-     3, "zero"},
+     errore_pesi::valore_non_valido, 3, "-inf", ""},
+    {"Exponent", sostituisci(RAPPORTO_RETE_INTERO, "1.581975", "1e999"), rapporto::rete,
+     errore_pesi::valore_non_valido, 4, "1e999", ""},
+    {"HexFloat", con_w2("0x1p3"), rapporto::unita, errore_pesi::valore_non_valido, 3, "0x1p3", ""},
+    {"PlusSign", con_w2("+0.5"), rapporto::unita, errore_pesi::valore_non_valido, 3, "+0.5", ""},
+    {"NoPoint", con_w2("1"), rapporto::unita, errore_pesi::valore_non_valido, 3, "1", ""},
+    {"NoDigitsBeforeThePoint", con_w2(".5"), rapporto::unita, errore_pesi::valore_non_valido, 3, ".5", ""},
+    {"NoDigitsAfterThePoint", con_w2("1."), rapporto::unita, errore_pesi::valore_non_valido, 3, "1.", ""},
+    {"DecimalComma", sostituisci(RAPPORTO_UNITA_INTERO, "0.042967", "0,042967"), rapporto::unita,
+     errore_pesi::valore_non_valido, 3, "0,042967", ""},
+    {"NulInsideAValue", con_w2(std::string("0\0", 2) + "055040"), rapporto::unita,
+     errore_pesi::valore_non_valido, 3, std::string("0\0", 2) + "055040", ""},
+    {"FormFeedFirst", con_w2("\f0.5"), rapporto::unita, errore_pesi::valore_non_valido, 3, "\f0.5", ""},
+    {"VerticalTabFirst", con_w2("\v0.5"), rapporto::unita, errore_pesi::valore_non_valido, 3, "\v0.5", ""},
+    {"CarriageReturnFirst", con_w2("\r0.5"), rapporto::unita, errore_pesi::valore_non_valido, 3, "\r0.5", ""},
+    {"TwoNumbers", sostituisci(RAPPORTO_UNITA_INTERO, "-0.019373", "-0.019373 0.5"), rapporto::unita,
+     errore_pesi::valore_non_valido, 3, "-0.019373 0.5", ""},
     {"NumberWithTrailingText", sostituisci(RAPPORTO_RETE_INTERO, "0.163974", "0.163974x"), rapporto::rete,
-     errore_pesi::non_finito, 12, "0.163974x"},
-    {"NoValue", sostituisci(RAPPORTO_UNITA_INTERO, "0.042967", ""), rapporto::unita, errore_pesi::non_finito,
-     3, ""},
+     errore_pesi::valore_non_valido, 12, "0.163974x", ""},
+    {"NoValue", sostituisci(RAPPORTO_UNITA_INTERO, "0.042967", ""), rapporto::unita,
+     errore_pesi::valore_non_valido, 3, "", ""},
+    {"EscapeSequences", sostituisci(RAPPORTO_UNITA_INTERO, "-0.019373", "\x1b]0;pwned\a\x1b[2J"),
+     rapporto::unita, errore_pesi::valore_non_valido, 3, "\x1b]0;pwned\a\x1b[2J", ""},
+    {"TooLargeForADouble", con_w2("1" + std::string(400, '0') + ".0"), rapporto::unita,
+     errore_pesi::fuori_scala, 3, "1" + std::string(400, '0') + ".0", ""},
+    {"TooCloseToZero", con_w2("0." + std::string(400, '0') + "1"), rapporto::unita, errore_pesi::fuori_scala,
+     3, "0." + std::string(400, '0') + "1", ""},
+    {"LineLongerThanAnyReports", con_w2("0." + std::string(5000, '1')), rapporto::unita,
+     errore_pesi::riga_troppo_lunga, 3, "", ""},
 };
 
 TEST_P(RapportoErrato, NoWeightsAndWhy) {
@@ -116,12 +197,9 @@ TEST_P(RapportoErrato, NoWeightsAndWhy) {
     pesi_letti letti = leggi_rapporto(c.testo, c.tipo);
     EXPECT_EQ(letti.errore, c.errore);
     EXPECT_EQ(letti.numero_unita, 0) << "nothing of a failed report is kept";
-    if (c.riga != 0) {
-        EXPECT_EQ(letti.riga, c.riga);
-    }
-    if (!c.dettaglio.empty()) {
-        EXPECT_EQ(letti.dettaglio, c.dettaglio);
-    }
+    EXPECT_EQ(letti.riga, c.riga);
+    EXPECT_EQ(letti.dettaglio, c.dettaglio);
+    EXPECT_EQ(letti.trovata, c.trovata);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pesi, RapportoErrato, testing::ValuesIn(errati),

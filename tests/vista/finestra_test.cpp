@@ -37,7 +37,7 @@ const double NAN_Q = std::numeric_limits<double>::quiet_NaN();
 // server still runs, or Xlib would end the process at exit over the lost connection.
 class Finestra : public ::testing::Test {
   protected:
-    void SetUp() override { avvia_grafica(); }
+    void SetUp() override { avvia_grafica("finestra_test"); }
     void TearDown() override { allegro_exit(); }
 
     supporto::Xvfb xvfb;
