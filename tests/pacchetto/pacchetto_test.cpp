@@ -136,9 +136,7 @@ TEST(Pacchetto, DebNeedsAllegroRuntimeAndItsProgramRuns) {
                            .senza_display = true,
                            .ambiente = in_lingua("en_US.UTF-8")});
     ASSERT_TRUE(inglese.attendi(10));
-    EXPECT_EQ(inglese.errori(),
-              "unit_classifier: invalid seed: ‘x’ (a whole number from 0 to 4294967295)\n"
-              "Try ‘unit_classifier --help’ for instructions.\n");
+    EXPECT_EQ(inglese.errori(), "unit_classifier: invalid seed: ‘x’ (a whole number from 0 to 4294967295)\n");
 }
 
 // The desktop menu: an entry per program, valid, in a terminal that it opens itself, matched to its window by
