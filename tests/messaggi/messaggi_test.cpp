@@ -62,6 +62,15 @@ const caso_stampabile stampabili[] = {
      "a",
      "\\x80a"},
     {"Latin1", "caf\xE9", "caf\\xe9"},
+    {"LineSeparators",
+     "a\xE2\x80\xA8"
+     "b\xE2\x80\xA9",
+     "a\\xe2\\x80\\xa8b\\xe2\\x80\\xa9"},
+    {"DirectionControls",
+     "\xE2\x80\xAE"
+     "txt\xE2\x81\xA6",
+     "\\xe2\\x80\\xaetxt\\xe2\\x81\\xa6"},
+    {"PrintableNeighbours", "\xE2\x80\xA6\xE2\x80\xAF\xE2\x81\xA5", "\xE2\x80\xA6\xE2\x80\xAF\xE2\x81\xA5"},
     {"SixtyCharactersUncut", std::string(60, 'a'), std::string(60, 'a')},
     {"SixtyOneCut", std::string(61, 'a'), std::string(60, 'a') + "…"},
     {"CutCountsCharactersNotBytes", ripeti("è", 61), ripeti("è", 60) + "…"},
