@@ -10,5 +10,6 @@ inline constexpr std::size_t MASSIMO_MOSTRATO = 60;
 
 // `dati` with every byte that a terminal would not show as itself written as an escape: \t, \n,
 // \r and \\ as in C, any other control byte, DEL, a C1 control, a line separator, a text direction
-// control or a byte outside valid UTF-8 as \xNN. Printable UTF-8 characters stay as they are. Cut after MASSIMO_MOSTRATO characters with "…".
+// control or a byte outside valid UTF-8 as \xNN. Printable UTF-8 characters stay as they are. Cut after
+// MASSIMO_MOSTRATO characters with "…".
 std::string testo_stampabile(std::string_view dati);
