@@ -3,6 +3,7 @@
 #include <allegro.h>
 #include <signal.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -36,15 +37,15 @@ void esci_se_fallito(int esito, const char* cosa, const char* senza_motivo) {
 // ignored, nohup ignores SIGHUP): a signal now ends the process by its default action, and the X
 // server closes the window with the connection. The shutdown did nothing else that outlives the
 // process but free the window's shared memory, which avvia_grafica hands to the system at once.
-void avvia_libreria(const disposizioni& prima) {
+void avvia_libreria(const disposizioni& prima, int sistema, const char* senza_motivo) {
     sigset_t tutti;
     sigset_t maschera;
     sigfillset(&tutti);
     pthread_sigmask(SIG_BLOCK, &tutti, &maschera);
-    int esito = allegro_init();
+    int esito = install_allegro(sistema, &errno, std::atexit);
     ripristina_disposizioni(prima);
     pthread_sigmask(SIG_SETMASK, &maschera, nullptr);
-    esci_se_fallito(esito, "la libreria grafica", "nessun display X raggiungibile (DISPLAY)");
+    esci_se_fallito(esito, "la libreria grafica", senza_motivo);
 }
 
 }  // namespace
@@ -57,7 +58,7 @@ void controlla_stampe_alla_fine(int (*errore)()) {
 
 void avvia_grafica() {
     disposizioni prima = disposizioni_attuali();
-    avvia_libreria(prima);
+    avvia_libreria(prima, SYSTEM_AUTODETECT, "nessun display X raggiungibile (DISPLAY)");
     prepara_sorveglianza();
     esci_se_fallito(install_keyboard(), "la tastiera", MOTIVO_IGNOTO);
     // Named while the top-level window exists but is not yet shown, so the window manager reads
@@ -71,6 +72,21 @@ void avvia_grafica() {
     ripristina_disposizioni(prima);
     esci_se_fallito(modo, "la finestra 800x600", MOTIVO_IGNOTO);
     avvia_sorveglianza();
+}
+
+void avvia_senza_grafica() {
+    avvia_libreria(disposizioni_attuali(), SYSTEM_NONE, MOTIVO_IGNOTO);
+    // With no graphics mode the palette is all black: the window's own is the default one.
+    set_palette(default_palette);
+}
+
+void mostra_fotogramma(BITMAP* fotogramma) { mostra_parte(fotogramma, 0, 0, fotogramma->w, fotogramma->h); }
+
+void mostra_parte(BITMAP* fotogramma, int colonna, int riga, int larghezza, int altezza) {
+    // Holding the screen keeps the library's thread from sending rows to X in the middle of the copy.
+    acquire_screen();
+    blit(fotogramma, screen, colonna, riga, colonna, riga, larghezza, altezza);
+    release_screen();
 }
 
 void termina_se_chiusa() {

@@ -2,11 +2,28 @@
 // signals, the loss of the X server, the close button, the pause and the final key wait.
 #pragma once
 
+// Allegro's bitmap, named here without the library's header and its macros.
+struct BITMAP;
+
 // Starts the graphics library and the keyboard and opens the 800x600 window, whose close button
 // then ends the program (see termina_se_chiusa). Signals ignored at start stay ignored; the others
 // end the program as by default, at any moment. When the library, the keyboard or the window
 // cannot start, says why on standard error and exits with status 1.
 void avvia_grafica();
+
+// Starts the graphics library with no graphics driver at all, for frames drawn in memory with no
+// display (a picture or a film of a run without a window): the default palette of the window's
+// colour depth, no window, no keyboard; signals stay as they were. When the library cannot start,
+// says why on standard error and exits with status 1.
+void avvia_senza_grafica();
+
+// Shows a whole frame (a bitmap of the window's size) in the window at once: the X server never
+// gets a frame half copied.
+void mostra_fotogramma(BITMAP* fotogramma);
+
+// Shows one part of the frame, the rest of the window left as it is: a frame that changed there
+// alone.
+void mostra_parte(BITMAP* fotogramma, int colonna, int riga, int larghezza, int altezza);
 
 // Names the function that tells the errno of the first write of the program's output that failed
 // (0 while none did). Every end of the run from now on asks it (the key, a close, the end of

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "core/porte.h"
+#include "process/lingua.h"
 #include "process/processo.h"
 #include "report/stampe.h"
 #include "view/vista.h"
@@ -34,6 +35,8 @@ namespace {
 
 // The run's one switch between a window and none, set at the start.
 bool con_finestra = true;
+// Where the run draws: one frame of the window's size, shown whole in the window.
+BITMAP* fotogramma = nullptr;
 
 }  // namespace
 
@@ -47,8 +50,16 @@ void avvia_programma(const opzioni& o, int legenda) {
     }
     occupa_descrittori_standard();
     avvia_grafica();
-    cls(o.tipo, legenda);
+    fotogramma = crea_fotogramma();
+    if (fotogramma == nullptr) {
+        std::fprintf(stderr, "%s\n", traduci("Memoria esaurita: impossibile disegnare la finestra"));
+        std::exit(1);
+    }
+    disegna_piano(fotogramma, o.tipo, legenda);
+    mostra_fotogramma(fotogramma);
 }
+
+BITMAP* fotogramma_della_corsa() { return fotogramma; }
 
 void classifica_punti(int punti, double (*sorgente)(), double soglia,
                       const std::function<double(double x1, double x2)>& uscita) {
@@ -61,9 +72,11 @@ void classifica_punti(int punti, double (*sorgente)(), double soglia,
         double x2 = sorgente();
         int predetto = previsione(uscita(x1, x2), soglia);
         stampa_punto(x1, x2, predetto);
-        // The colour comes from the very value just printed, so the two never disagree.
-        if (con_finestra) {
-            traccia_inputs(punto{x1, x2}, predetto == 1 ? verde : rosso);
+        // The colour comes from the very value just printed, so the two never disagree. Only the
+        // few pixels of the new point go to the window: the frame is otherwise as shown.
+        if (fotogramma != nullptr) {
+            rettangolo r = aggiungi_punto(fotogramma, punto{x1, x2}, predetto == 1 ? verde : rosso);
+            mostra_parte(fotogramma, r.colonna, r.riga, r.larghezza, r.altezza);
         }
     }
     // The whole trace is out before the pause and the key wait.
@@ -89,13 +102,9 @@ void segnala_non_appresa(int tipo, int max_epoche) {
                  max_epoche == 1 ? "epoca" : "epoche");
 }
 
-void disegna_fotogramma(int tipo, int legenda, int k, std::initializer_list<storia_colorata> storie) {
-    cls(tipo, legenda);
-    for (storia_colorata s : storie) {
-        retta r = (*s.linee)[static_cast<std::size_t>(k)];
-        traccia_retta(r.m, r.q, s.colore);
-    }
-    stampa_epoca(k + 1);
+void mostra_epoca(int tipo, int legenda, int k, std::initializer_list<storia_colorata> storie) {
+    disegna_fotogramma(fotogramma, tipo, legenda, k, storie);
+    mostra_fotogramma(fotogramma);
 }
 
 void riproduci(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
@@ -109,7 +118,7 @@ void riproduci(int tipo, int legenda, int epoche, std::initializer_list<storia_c
     for (int k = 0; k < epoche; k++) {
         // Between two frames: each pause stays the one nanosleep it is, so a close waits for it.
         termina_se_chiusa();
-        disegna_fotogramma(tipo, legenda, k, storie);
+        mostra_epoca(tipo, legenda, k, storie);
         sleep_ms(pausa_ms);
     }
 }

@@ -7,11 +7,12 @@
 
 #include "core/allenamento.h"
 #include "runner/opzioni.h"
+#include "view/vista.h"
 
-// Seeds rand() (with --seed's value, or the current time), then opens the window and draws the
-// first scene of the run's gate. Here the run chooses, once, whether it has a window at all:
-// with --no-window every call below still prints all it prints and draws nothing, and no
-// window, display or key is ever needed.
+// Seeds rand() (with --seed's value, or the current time), then opens the window and shows the
+// first frame, the scene of the run's gate. Here the run chooses, once, whether it has a window
+// at all: with --no-window every call below still prints all it prints, no window, display or
+// key is ever needed, and no frame is drawn that nothing would show.
 void avvia_programma(const opzioni& o, int legenda);
 
 // Classifies `punti` random points drawn from `sorgente` (first x, then y): one console line
@@ -28,18 +29,15 @@ int allena_con_traccia(int max_epoche, const passo_campione& campione, std::init
 // Says on stderr that the trainer ran out of epochs without learning its gate.
 void segnala_non_appresa(int tipo, int max_epoche);
 
-// A line history and the colour in which the replay draws it.
-struct storia_colorata {
-    const storia* linee;
-    int colore;
-};
+// The run's frame, in which every picture of it is drawn (nullptr when nothing would be shown).
+BITMAP* fotogramma_della_corsa();
 
-// The replay's frame of epoch k + 1: a fresh scene, slot k of every history in its colour and
-// the label k + 1.
-void disegna_fotogramma(int tipo, int legenda, int k, std::initializer_list<storia_colorata> storie);
+// Draws the replay frame of epoch k + 1 (disegna_fotogramma) into the run's frame and shows it
+// whole in the window.
+void mostra_epoca(int tipo, int legenda, int k, std::initializer_list<storia_colorata> storie);
 
 // One frame per epoch: a fresh scene, slot k of every history in its colour, the label k + 1,
-// then the pause. A close of the window ends the program before the next frame. The last frame
+// shown whole, then the pause. A close of the window ends the program before the next frame. The last frame
 // stays on screen. Without a window there is nothing to replay.
 void riproduci(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
                int pausa_ms);
