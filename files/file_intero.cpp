@@ -55,8 +55,11 @@ int dai_il_nome(int fd, const std::string& percorso) {
     std::string cartella = cartella_di(percorso);
     std::string base = percorso.substr(percorso.rfind('/') + 1);
     for (int tentativo = 0; tentativo < 100; tentativo++) {
-        std::string provvisorio =
-            cartella + "/." + base + "." + std::to_string(getpid()) + "." + std::to_string(tentativo);
+        std::string provvisorio = cartella;
+        provvisorio += "/.";
+        provvisorio += base;
+        provvisorio += "." + std::to_string(getpid());
+        provvisorio += "." + std::to_string(tentativo);
         e = collega(fd, provvisorio);
         if (e == EEXIST) continue;
         if (e != 0) return e;

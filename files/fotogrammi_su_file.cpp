@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <algorithm>
-#include <csetjmp>
 #include <cstring>
 #include <vector>
 
@@ -22,44 +21,40 @@ colore_rgb colore_di(int indice) {
                       static_cast<unsigned char>(getb8(indice))};
 }
 
-void scrivi_png_dati(png_structp png, png_bytep dati, png_size_t n) {
-    scrivi_nel_file(static_cast<file_intero*>(png_get_io_ptr(png)), dati, n);
-}
-
-void svuota_png(png_structp) {}
-
-// libpng reports its own failures (memory) by a long jump; they are kept as the file's error.
-void errore_png(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-
 }  // namespace
 
 void scrivi_png(file_intero* f, BITMAP* fotogramma) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, errore_png, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
-        f->errore = ENOMEM;
-        return;
-    }
-    if (setjmp(png_jmpbuf(png)) != 0) {
-        if (f->errore == 0) f->errore = ENOMEM;
-        png_destroy_write_struct(&png, &info);
-        return;
-    }
-    png_set_write_fn(png, f, scrivi_png_dati, svuota_png);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(fotogramma->w), static_cast<png_uint_32>(fotogramma->h),
-                 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_color tavolozza[PAL_SIZE];
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(fotogramma->w);
+    png.height = static_cast<png_uint_32>(fotogramma->h);
+    png.format = PNG_FORMAT_RGB_COLORMAP;
+    png.colormap_entries = PAL_SIZE;
+    std::vector<unsigned char> tavolozza;
     for (int i = 0; i < PAL_SIZE; i++) {
         colore_rgb c = colore_di(i);
-        tavolozza[i] = png_color{c.r, c.g, c.b};
+        tavolozza.insert(tavolozza.end(), {c.r, c.g, c.b});
     }
-    png_set_PLTE(png, info, tavolozza, PAL_SIZE);
-    png_write_info(png, info);
-    for (int riga = 0; riga < fotogramma->h; riga++) png_write_row(png, fotogramma->line[riga]);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
+    std::vector<unsigned char> indici;
+    for (int r = 0; r < fotogramma->h; r++)
+        indici.insert(indici.end(), fotogramma->line[r], fotogramma->line[r] + fotogramma->w);
+    // Asked first for its size, the PNG is then made in memory and written at once.
+    png_alloc_size_t lunghezza = 0;
+    std::vector<unsigned char> dati;
+    bool fatto = png_image_write_to_memory(&png, nullptr, &lunghezza, 0, indici.data(), fotogramma->w,
+                                           tavolozza.data()) != 0;
+    if (fatto) {
+        dati.resize(lunghezza);
+        fatto = png_image_write_to_memory(&png, dati.data(), &lunghezza, 0, indici.data(), fotogramma->w,
+                                          tavolozza.data()) != 0;
+    }
+    png_image_free(&png);
+    if (!fatto) {
+        if (f->errore == 0) f->errore = ENOMEM;
+        return;
+    }
+    scrivi_nel_file(f, dati.data(), lunghezza);
 }
 
 struct film_gif {
@@ -119,7 +114,8 @@ riquadro cambiato(const film_gif* film, BITMAP* b) {
 template <typename F>
 void per_ogni_cambiato(const film_gif* film, BITMAP* b, riquadro q, F fa) {
     for (int r = q.riga; r < q.riga + q.altezza; r++) {
-        const unsigned char* prima = &film->mostrato[static_cast<std::size_t>(r * film->larghezza)];
+        const unsigned char* prima =
+            &film->mostrato[static_cast<std::size_t>(r) * static_cast<std::size_t>(film->larghezza)];
         for (int k = q.colonna; k < q.colonna + q.larghezza; k++) {
             if (film->vuoto || b->line[r][k] != prima[k]) fa(b->line[r][k]);
         }
@@ -216,7 +212,8 @@ void aggiungi_al_film(film_gif* film, BITMAP* fotogramma, int centesimi) {
     fallito(film, EGifPutImageDesc(film->gif, q.colonna, q.riga, q.larghezza, q.altezza, false, propria));
     std::vector<GifPixelType> riga(static_cast<std::size_t>(q.larghezza));
     for (int r = q.riga; r < q.riga + q.altezza && film->file->errore == 0; r++) {
-        unsigned char* prima = &film->mostrato[static_cast<std::size_t>(r * film->larghezza)];
+        unsigned char* prima =
+            &film->mostrato[static_cast<std::size_t>(r) * static_cast<std::size_t>(film->larghezza)];
         for (int k = 0; k < q.larghezza; k++) {
             unsigned char nuovo = fotogramma->line[r][q.colonna + k];
             int codice = propria != nullptr ? nuovo : film->codice[nuovo];

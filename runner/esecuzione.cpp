@@ -50,8 +50,8 @@ struct file_promesso {
     std::string finita_prima;
     std::string fallito;
 };
-file_promesso immagine{0, {}, false, "", ""};
-file_promesso film{1, {}, false, "", ""};
+file_promesso immagine{0, {}, false, {}, {}};
+file_promesso film{1, {}, false, {}, {}};
 
 // The message `modello`, a printf format of one line, with its values.
 template <typename... T>
