@@ -334,3 +334,19 @@ TEST_P(DiscoPieno, FilmThatDoesNotFitEndsWithStatusOne) {
 INSTANTIATE_TEST_SUITE_P(File, DiscoPieno, testing::Bool(), [](const testing::TestParamInfo<bool>& i) {
     return std::string(i.param ? "Window" : "NoWindow");
 });
+
+// With no window a signal while the film is being written (its trace and report already out)
+// ends the run by that signal and leaves nothing either.
+TEST(FileSenzaFinestra, SignalWhileTheFilmIsWrittenLeavesNoFile) {
+    cartella_temporanea cartella;
+    fs::path gif = cartella.percorso / "ripresa.gif";
+    Processo p(avvio{.eseguibile = programma("net_trainer"),
+                     .argomenti = {"--gate", "XOR", "--no-window", "--film", gif.string()},
+                     .senza_display = true});
+    // The report is flushed just before the film's 1164 frames are drawn and written.
+    ASSERT_TRUE(p.attendi_testo(RAPPORTO_RETE, 60)) << p.errori();
+    kill(p.pid(), SIGTERM);
+    ASSERT_TRUE(p.attendi(20));
+    EXPECT_EQ(descrivi_stato(p.stato()), "signal Terminated");
+    EXPECT_EQ(contenuto(cartella.percorso), std::vector<std::string>{});
+}
