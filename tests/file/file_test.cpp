@@ -65,7 +65,8 @@ Immagine quadro_del_classificatore(const std::string& nome, int porta, unsigned 
 bool classificatore(const std::string& nome) { return nome.find("classifier") != std::string::npos; }
 
 // Runs the program to its end: with a window on its own X server, where `primo_tasto` (if any) is
-// pressed once the window shows and `all_attesa` looks at the final wait that a key then ends;
+// pressed once a stepped replay waits for keys and `all_attesa` looks at the final wait that a
+// key then ends;
 // with `--no-window` and no display at all.
 struct esito_corsa {
     bool finita = false;  // it ended by itself or by the key, in time
@@ -84,7 +85,7 @@ esito_corsa corsa_intera(const std::string& nome, std::vector<std::string> argom
                      .senza_display = !finestra,
                      .segna_attesa = finestra});
     if (!primo_tasto.empty()) {
-        if (!attendi_finestra()) return e;
+        if (!lettura::attendi_titolo(" - in pausa", 120)) return e;
         premi_tasto(primo_tasto);
     }
     if (finestra) {
