@@ -52,7 +52,7 @@ double batch(const caso& c, int colore) {
         if (c.libreria) {
             line(screen, 100, sinistra, 700, destra, colore);
         } else {
-            traccia_retta(c.m, 0, colore);
+            traccia_retta(screen, c.m, 0, colore);
         }
     }
     return (adesso() - inizio) / CHIAMATE;
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     }
     int giri = std::atoi(argv[1]);
     avvia_grafica("rette");
-    cls(0, 0);
+    cls(screen, 0, 0);
     int rosso = makecol(255, 0, 0);
     std::vector<std::vector<double>> tempi(NUM_CASI), rapporti(NUM_CASI);
     for (int g = 0; g < giri; g++) {

@@ -1,6 +1,7 @@
-// Allegro's own cost of a trainer's replay: after the floor's start-up, FRAMES frames each
-// drawn as the replay draws one (white screen, axes, four truth-table discs, texts, three
-// lines, the epoch number) and followed by a pause of PAUSE ms, then the key wait.
+// The cost of a trainer's replay frames alone: after the library's start-up, FRAMES frames each
+// drawn by the view as the replay draws one (the XOR scene of the network, three lines, the epoch
+// number) into a frame in memory and shown whole, followed by a pause of PAUSE ms, then the key
+// wait.
 // Usage: riproduzione FRAMES PAUSE_MS
 #include <allegro.h>
 
@@ -8,43 +9,45 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "core/allenamento.h"
+#include "process/processo.h"
+#include "view/vista.h"
+
+namespace {
+
+// The line from row `sinistra` at column 100 to row `destra` at column 700.
+retta tra_righe(int sinistra, int destra) {
+    double h_sinistra = (300.0 - sinistra) / 100.0;
+    double h_destra = (300.0 - destra) / 100.0;
+    return retta{(h_destra - h_sinistra) / 6.0, (h_destra + h_sinistra) / 2.0};
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: riproduzione FRAMES PAUSE_MS\n");
         return 2;
     }
     int fotogrammi = std::atoi(argv[1]);
-    long pausa_ms = std::atol(argv[2]);
-    allegro_init();
-    install_keyboard();
-    set_gfx_mode(GFX_AUTODETECT_WINDOWED, 800, 600, 0, 0);
-    int bianco = makecol(255, 255, 255);
-    int nero = makecol(0, 0, 0);
-    int rosso = makecol(255, 0, 0);
-    int verde = makecol(0, 255, 0);
-    int blu = makecol(0, 0, 255);
-    timespec pausa = {pausa_ms / 1000, (pausa_ms % 1000) * 1000000L};
+    int pausa_ms = std::atoi(argv[2]);
+    storia linee_1;
+    storia linee_2;
+    storia linee_out;
+    // Lines sweeping the window, as a replay's move from epoch to epoch.
     for (int k = 0; k < fotogrammi; k++) {
-        clear_to_color(screen, bianco);
-        line(screen, 400, 0, 400, 599, nero);
-        line(screen, 0, 300, 799, 300, nero);
-        textout_ex(screen, font, "0", 390, 305, nero, -1);
-        textout_ex(screen, font, "Epoca:", 700, 20, rosso, -1);
-        circlefill(screen, 400, 300, 3, rosso);
-        circlefill(screen, 400, 200, 3, verde);
-        circlefill(screen, 500, 300, 3, verde);
-        circlefill(screen, 500, 200, 3, rosso);
-        textout_ex(screen, font, "XOR", 750, 10, nero, -1);
-        textout_ex(screen, font, "Percettrone 1", 10, 10, rosso, -1);
-        textout_ex(screen, font, "Percettrone 2", 10, 20, verde, -1);
-        textout_ex(screen, font, "Percettrone out", 10, 30, blu, -1);
-        line(screen, 100, 100 + k % 400, 700, 500 - k % 400, rosso);
-        line(screen, 100, 500 - k % 400, 700, 100 + k % 400, verde);
-        line(screen, 100, 300, 700, 100 + k % 400, blu);
-        char numero[16];
-        std::snprintf(numero, sizeof numero, "%d", k + 1);
-        textout_ex(screen, font, numero, 750, 20, rosso, -1);
-        nanosleep(&pausa, nullptr);
+        linee_1.push_back(tra_righe(100 + k % 400, 500 - k % 400));
+        linee_2.push_back(tra_righe(500 - k % 400, 100 + k % 400));
+        linee_out.push_back(tra_righe(300, 100 + k % 400));
+    }
+    avvia_grafica();
+    BITMAP* fotogramma = crea_fotogramma();
+    for (int k = 0; k < fotogrammi; k++) {
+        disegna_fotogramma(
+            fotogramma, 2, 1, k,
+            {{&linee_1, colore_rosso()}, {&linee_2, colore_verde()}, {&linee_out, colore_blu()}});
+        mostra_fotogramma(fotogramma);
+        sleep_ms(pausa_ms);
     }
     readkey();
     return 0;

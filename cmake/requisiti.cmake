@@ -78,6 +78,9 @@ endfunction()
 # watches the display and the window.
 percettroni_serve(programmi modulo allegro liballegro4-dev)
 percettroni_serve(programmi modulo x11 libx11-dev)
+# Pictures and films are written with libpng and giflib (Debian's giflib has no pkg-config file).
+percettroni_serve(programmi pacchetto PNG libpng-dev)
+percettroni_serve(programmi pacchetto GIF libgif-dev)
 # The tests: GoogleTest (the programs' own libraries do the rest).
 percettroni_serve(test pacchetto GTest libgtest-dev)
 # The benchmarks' tools, beside all that the tests need (they use the test-only builds and the

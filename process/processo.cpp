@@ -3,6 +3,7 @@
 #include <allegro.h>
 #include <signal.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -61,15 +62,17 @@ void numeri_del_locale_c() { std::setlocale(LC_NUMERIC, "C"); }
 // ignored, nohup ignores SIGHUP): a signal now ends the process by its default action, and the X
 // server closes the window with the connection. The shutdown did nothing else that outlives the
 // process but free the window's shared memory, which avvia_grafica hands to the system at once.
-void avvia_libreria(const disposizioni& prima, const char* programma) {
+// `programma` names the program in the line that says there is no display.
+void avvia_libreria(const disposizioni& prima, int sistema, const char* programma) {
     sigset_t tutti;
     sigset_t maschera;
     sigfillset(&tutti);
     pthread_sigmask(SIG_BLOCK, &tutti, &maschera);
-    int esito = allegro_init();
+    int esito = install_allegro(sistema, &errno, std::atexit);
     ripristina_disposizioni(prima);
     pthread_sigmask(SIG_SETMASK, &maschera, nullptr);
-    if (esito != 0 && allegro_error[0] == '\0') {
+    // Only a start that needs a display fails without a text of its own for want of one.
+    if (esito != 0 && allegro_error[0] == '\0' && sistema != SYSTEM_NONE) {
         esci_senza_display(programma);
     }
     esci_se_fallito(esito, da_tradurre("la libreria grafica"), MOTIVO_IGNOTO);
@@ -85,7 +88,7 @@ void controlla_stampe_alla_fine(int (*errore)()) {
 
 void avvia_grafica(const char* programma) {
     disposizioni prima = disposizioni_attuali();
-    avvia_libreria(prima, programma);
+    avvia_libreria(prima, SYSTEM_AUTODETECT, programma);
     prepara_sorveglianza();
     int tastiera = install_keyboard();
     numeri_del_locale_c();
@@ -104,6 +107,21 @@ void avvia_grafica(const char* programma) {
     // it may touch the locale.
     numeri_del_locale_c();
     avvia_sorveglianza();
+}
+
+void avvia_senza_grafica() {
+    avvia_libreria(disposizioni_attuali(), SYSTEM_NONE, nullptr);
+    // With no graphics mode the palette is all black: the window's own is the default one.
+    set_palette(default_palette);
+}
+
+void mostra_fotogramma(BITMAP* fotogramma) { mostra_parte(fotogramma, 0, 0, fotogramma->w, fotogramma->h); }
+
+void mostra_parte(BITMAP* fotogramma, int colonna, int riga, int larghezza, int altezza) {
+    // Holding the screen keeps the library's thread from sending rows to X in the middle of the copy.
+    acquire_screen();
+    blit(fotogramma, screen, colonna, riga, colonna, riga, larghezza, altezza);
+    release_screen();
 }
 
 void termina_se_chiusa() {

@@ -2,6 +2,9 @@
 // signals, the loss of the X server, the close button, the pause and the final key wait.
 #pragma once
 
+// Allegro's bitmap, named here without the library's header and its macros.
+struct BITMAP;
+
 // Starts the graphics library and the keyboard and opens the 800x600 window, whose close button
 // then ends the program (see termina_se_chiusa). Signals ignored at start stay ignored; the others
 // end the program as by default, at any moment. When the library, the keyboard or the window
@@ -10,11 +13,30 @@
 // does to the locale.
 void avvia_grafica(const char* programma);
 
+// Starts the graphics library with no graphics driver at all, for frames drawn in memory with no
+// display (a picture or a film of a run without a window): the default palette of the window's
+// colour depth, no window, no keyboard; signals stay as they were. When the library cannot start,
+// says why on standard error and exits with status 1.
+void avvia_senza_grafica();
+
+// Shows a whole frame (a bitmap of the window's size) in the window at once: the X server never
+// gets a frame half copied.
+void mostra_fotogramma(BITMAP* fotogramma);
+
+// Shows one part of the frame, the rest of the window left as it is: a frame that changed there
+// alone.
+void mostra_parte(BITMAP* fotogramma, int colonna, int riga, int larghezza, int altezza);
+
 // Names the function that tells the errno of the first write of the program's output that failed
 // (0 while none did). Every end of the run from now on asks it (the key, a close, the end of
 // main): when output was lost, a line on standard error says so and the status is 1. Called
 // before avvia_grafica, if there is a window at all.
 void controlla_stampe_alla_fine(int (*errore)());
+
+// Sets, in place 0 or 1, the line that says a file the run owes was not written (nullptr clears
+// it). Any end of the run with a line still set (a close, the end of main, but no signal) writes
+// it on standard error and ends with status 1, as lost output does.
+void segna_file_mancante(int posto, const char* riga);
 
 // Pauses for the given milliseconds with nanosleep; zero or negative counts return at once.
 void sleep_ms(int ms);

@@ -66,7 +66,7 @@ void riproduci_passo_passo(int tipo, int legenda, int epoche, std::initializer_l
     // signal, a close or a lost X server meanwhile loses none of them.
     svuota_stampe();
     posizione_replay pos{0, false, false};
-    disegna_fotogramma(tipo, legenda, pos.k, storie);
+    mostra_epoca(tipo, legenda, pos.k, storie);
     titola(pos, epoche);
     // What is left of the shown frame's pause while playing: a key that changes nothing does
     // not cut it short.
@@ -96,7 +96,7 @@ void riproduci_passo_passo(int tipo, int legenda, int epoche, std::initializer_l
             resto = pausa_ms;
         }
         if (pos.k != prima.k) {
-            disegna_fotogramma(tipo, legenda, pos.k, storie);
+            mostra_epoca(tipo, legenda, pos.k, storie);
         }
         if (pos.k != prima.k || pos.in_corsa != prima.in_corsa || pos.lasciata) {
             titola(pos, epoche);
@@ -111,5 +111,6 @@ void riproduci_e_attendi(const opzioni& o, int legenda, int epoche,
     } else {
         riproduci(o.tipo, legenda, epoche, storie, o.pausa_ms);
     }
+    scrivi_film(o, legenda, epoche, storie);
     attendi_fine();
 }

@@ -11,12 +11,12 @@
 
 namespace {
 
-int centro_colonna() { return SCREEN_W / 2; }
-int centro_riga() { return SCREEN_H / 2; }
+constexpr int centro_colonna() { return LARGHEZZA_FOTOGRAMMA / 2; }
+constexpr int centro_riga() { return ALTEZZA_FOTOGRAMMA / 2; }
 
 // Text with a transparent background, so the scene shows between the glyphs.
-void scrivi(const char* testo, int colonna, int riga, int colore) {
-    textout_ex(screen, font, testo, colonna, riga, colore, -1);
+void scrivi(BITMAP* b, const char* testo, int colonna, int riga, int colore) {
+    textout_ex(b, font, testo, colonna, riga, colore, -1);
 }
 
 // The row of a line's end: the centre row less the truncated scaled height, or false when
@@ -41,7 +41,7 @@ bool riga_estremo(double altezza, int* riga) {
 constexpr long long MARGINE_RIGHE = 4096;
 
 bool vicino_alla_finestra(long long riga) {
-    return riga >= -MARGINE_RIGHE && riga < SCREEN_H + MARGINE_RIGHE;
+    return riga >= -MARGINE_RIGHE && riga < ALTEZZA_FOTOGRAMMA + MARGINE_RIGHE;
 }
 
 // The column of Allegro's walk for a steep line (more rows than columns, left end first) after
@@ -54,14 +54,14 @@ long long colonna_ripida(long long colonna_iniziale, long long dx, long long n, 
 
 // The rows of a steep line that fall inside the window, drawn as the library's walk draws them,
 // one vline for each run of rows on the same column; the rows outside are never visited.
-void traccia_ripida(int colonna_1, int riga_1, int colonna_2, int riga_2, int colore) {
+void traccia_ripida(BITMAP* b, int colonna_1, int riga_1, int colonna_2, int riga_2, int colore) {
     long long dx = static_cast<long long>(colonna_2) - colonna_1;
     long long dy = static_cast<long long>(riga_2) - riga_1;
     long long verso = dy < 0 ? -1 : 1;
     long long n = dy * verso;
     // k counts rows from the first end; row = riga_1 + verso * k.
-    long long primo = std::max(0LL, verso > 0 ? -static_cast<long long>(riga_1) : riga_1 - (SCREEN_H - 1LL));
-    long long ultimo = std::min(n, verso > 0 ? SCREEN_H - 1LL - riga_1 : static_cast<long long>(riga_1));
+    long long primo = std::max(0LL, verso > 0 ? -static_cast<long long>(riga_1) : riga_1 - (b->h - 1LL));
+    long long ultimo = std::min(n, verso > 0 ? b->h - 1LL - riga_1 : static_cast<long long>(riga_1));
     long long inizio = primo;
     while (inizio <= ultimo) {
         long long colonna = colonna_ripida(colonna_1, dx, n, inizio);
@@ -69,7 +69,7 @@ void traccia_ripida(int colonna_1, int riga_1, int colonna_2, int riga_2, int co
         while (fine < ultimo && colonna_ripida(colonna_1, dx, n, fine + 1) == colonna) {
             fine++;
         }
-        vline(screen, static_cast<int>(colonna), static_cast<int>(riga_1 + verso * inizio),
+        vline(b, static_cast<int>(colonna), static_cast<int>(riga_1 + verso * inizio),
               static_cast<int>(riga_1 + verso * fine), colore);
         inizio = fine + 1;
     }
@@ -83,50 +83,50 @@ int colore_blu() { return makecol(0, 0, 255); }
 int colore_nero() { return makecol(0, 0, 0); }
 int colore_bianco() { return makecol(255, 255, 255); }
 
-void cls(int tipo, int legenda) {
-    clear_to_color(screen, colore_bianco());
-    disegna_assi();
-    disegna_punti(tipo);
-    disegna_legenda(legenda);
+void cls(BITMAP* b, int tipo, int legenda) {
+    clear_to_color(b, colore_bianco());
+    disegna_assi(b);
+    disegna_punti(b, tipo);
+    disegna_legenda(b, legenda);
 }
 
-void disegna_assi() {
+void disegna_assi(BITMAP* b) {
     int nero = colore_nero();
-    line(screen, centro_colonna(), 0, centro_colonna(), SCREEN_H - 1, nero);
-    line(screen, 0, centro_riga(), SCREEN_W - 1, centro_riga(), nero);
-    scrivi("0", centro_colonna() - 10, centro_riga() + 5, nero);
+    line(b, centro_colonna(), 0, centro_colonna(), ALTEZZA_FOTOGRAMMA - 1, nero);
+    line(b, 0, centro_riga(), LARGHEZZA_FOTOGRAMMA - 1, centro_riga(), nero);
+    scrivi(b, "0", centro_colonna() - 10, centro_riga() + 5, nero);
 }
 
-void disegna_punti(int tipo) {
-    scrivi("Epoca:", SCREEN_W - 100, 20, colore_rosso());
+void disegna_punti(BITMAP* b, int tipo) {
+    scrivi(b, "Epoca:", LARGHEZZA_FOTOGRAMMA - 100, 20, colore_rosso());
     if (!porta_valida(tipo)) {
         return;
     }
     for (int i = 0; i < NUM_CAMPIONI; i++) {
         pixel p = coordinate(x[i][0], x[i][1]);
         int colore = uscita_porta(tipo, i) == 1 ? colore_verde() : colore_rosso();
-        circlefill(screen, p.colonna, p.riga, 3, colore);
+        circlefill(b, p.colonna, p.riga, 3, colore);
     }
-    scrivi(nome_porta(tipo), SCREEN_W - 50, 10, colore_nero());
+    scrivi(b, nome_porta(tipo), LARGHEZZA_FOTOGRAMMA - 50, 10, colore_nero());
 }
 
-void disegna_legenda(int legenda) {
+void disegna_legenda(BITMAP* b, int legenda) {
     if (legenda == 0) {
-        scrivi("Percettrone", 10, 10, colore_rosso());
+        scrivi(b, "Percettrone", 10, 10, colore_rosso());
         return;
     }
-    scrivi("Percettrone 1", 10, 10, colore_rosso());
-    scrivi("Percettrone 2", 10, 20, colore_verde());
-    scrivi("Percettrone out", 10, 30, colore_blu());
+    scrivi(b, "Percettrone 1", 10, 10, colore_rosso());
+    scrivi(b, "Percettrone 2", 10, 20, colore_verde());
+    scrivi(b, "Percettrone out", 10, 30, colore_blu());
 }
 
-void stampa_epoca(int epoca) {
+void stampa_epoca(BITMAP* b, int epoca) {
     char testo[16];
     std::snprintf(testo, sizeof testo, "%d", epoca);
-    scrivi(testo, SCREEN_W - 50, 20, colore_rosso());
+    scrivi(b, testo, LARGHEZZA_FOTOGRAMMA - 50, 20, colore_rosso());
 }
 
-void traccia_retta(double m, double q, int colore) {
+void traccia_retta(BITMAP* b, double m, double q, int colore) {
     double sinistra = m * (-3) + q;
     double destra = m * 3 + q;
     int riga_sinistra = 0;
@@ -134,8 +134,8 @@ void traccia_retta(double m, double q, int colore) {
     if (!riga_estremo(sinistra, &riga_sinistra) || !riga_estremo(destra, &riga_destra)) {
         return;
     }
-    // Both ends above, or both below, the window: nothing of the line would show.
-    if ((riga_sinistra < 0 && riga_destra < 0) || (riga_sinistra >= SCREEN_H && riga_destra >= SCREEN_H)) {
+    // Both ends above, or both below, the frame: nothing of the line would show.
+    if ((riga_sinistra < 0 && riga_destra < 0) || (riga_sinistra >= b->h && riga_destra >= b->h)) {
         return;
     }
     int colonna_sinistra = centro_colonna() - 300;
@@ -144,15 +144,15 @@ void traccia_retta(double m, double q, int colore) {
     bool ripida = righe > static_cast<long long>(colonna_destra) - colonna_sinistra;
     // A shallow line spans at most as many rows as columns, so its ends are always near.
     if (!ripida || (vicino_alla_finestra(riga_sinistra) && vicino_alla_finestra(riga_destra))) {
-        line(screen, colonna_sinistra, riga_sinistra, colonna_destra, riga_destra, colore);
+        line(b, colonna_sinistra, riga_sinistra, colonna_destra, riga_destra, colore);
         return;
     }
-    traccia_ripida(colonna_sinistra, riga_sinistra, colonna_destra, riga_destra, colore);
+    traccia_ripida(b, colonna_sinistra, riga_sinistra, colonna_destra, riga_destra, colore);
 }
 
-void traccia_inputs(punto p, int colore) {
+void traccia_inputs(BITMAP* b, punto p, int colore) {
     pixel c = coordinate(p.x, p.y);
-    circlefill(screen, c.colonna, c.riga, 1, colore);
+    circlefill(b, c.colonna, c.riga, 1, colore);
 }
 
 pixel coordinate(double x_piano, double y_piano) {
@@ -160,4 +160,35 @@ pixel coordinate(double x_piano, double y_piano) {
     double colonna = 100 * x_piano + centro_colonna();
     double riga = centro_riga() - 100 * y_piano;
     return pixel{static_cast<int>(colonna), static_cast<int>(riga)};
+}
+
+BITMAP* crea_fotogramma() { return create_bitmap_ex(8, LARGHEZZA_FOTOGRAMMA, ALTEZZA_FOTOGRAMMA); }
+
+void distruggi_fotogramma(BITMAP* b) {
+    if (b != nullptr) {
+        destroy_bitmap(b);
+    }
+}
+
+void disegna_fotogramma(BITMAP* b, int tipo, int legenda, int k,
+                        std::initializer_list<storia_colorata> storie) {
+    cls(b, tipo, legenda);
+    for (storia_colorata s : storie) {
+        retta r = (*s.linee)[static_cast<std::size_t>(k)];
+        traccia_retta(b, r.m, r.q, s.colore);
+    }
+    stampa_epoca(b, k + 1);
+}
+
+void disegna_piano(BITMAP* b, int tipo, int legenda) { cls(b, tipo, legenda); }
+
+rettangolo aggiungi_punto(BITMAP* b, punto p, int colore) {
+    traccia_inputs(b, p, colore);
+    // The disc of radius 1 lies within one pixel of its centre.
+    pixel c = coordinate(p.x, p.y);
+    int sinistra = std::clamp(c.colonna - 1, 0, b->w);
+    int destra = std::clamp(c.colonna + 2, 0, b->w);
+    int alto = std::clamp(c.riga - 1, 0, b->h);
+    int basso = std::clamp(c.riga + 2, 0, b->h);
+    return rettangolo{sinistra, alto, destra - sinistra, basso - alto};
 }

@@ -81,12 +81,14 @@ const std::string AIUTO_IT =
     "                   Inizio e Fine la prima e l'ultima epoca, P avvia e ferma,\n"
     "                   Invio o Esc lascia la ripresa sull'ultima epoca\n"
     "  --no-window      solo la traccia, senza finestra e senza tasto finale\n"
+    "  --save=FILE      scrive in FILE, come PNG, il quadro finale della finestra\n"
+    "  --film=FILE      scrive in FILE, come GIF animata, l'intera ripresa al suo passo\n"
     "  --help           mostra questo aiuto ed esce\n"
     "  --version        mostra la versione ed esce\n"
     "\n"
     "Stato di uscita: 0 alla fine; 1 se la finestra non si apre o va persa, o se\n"
-    "parte dell'uscita non si è potuta scrivere; 2 per opzioni sbagliate; 128 + n\n"
-    "se il segnale n termina il programma.\n";
+    "parte dell'uscita o un file chiesto non si è potuto scrivere; 2 per opzioni\n"
+    "sbagliate; 128 + n se il segnale n termina il programma.\n";
 
 const std::string AIUTO_EN =
     "Usage: unit_trainer [OPTION]...\n"
@@ -103,12 +105,14 @@ const std::string AIUTO_EN =
     "                   Home and End the first and the last epoch, P plays and\n"
     "                   pauses, Enter or Esc leaves the replay on the last epoch\n"
     "  --no-window      the trace alone, with no window and no final key\n"
+    "  --save=FILE      write the window's final picture to FILE, as a PNG\n"
+    "  --film=FILE      write the whole replay at its pace to FILE, as an animated GIF\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n"
     "\n"
     "Exit status: 0 at the end; 1 if the window does not open or is lost, or if\n"
-    "part of the output could not be written; 2 for wrong options; 128 + n if\n"
-    "signal n ends the program.\n";
+    "part of the output or a file asked for could not be written; 2 for wrong\n"
+    "options; 128 + n if signal n ends the program.\n";
 
 std::string traccia_xor() { return simulatore::simula_unit_trainer(2, 1).testo; }
 std::string traccia_lenta() { return simulatore::simula_unit_trainer(0, seme_lento(), 1).testo; }

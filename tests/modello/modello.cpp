@@ -15,12 +15,12 @@ const int PUNTI = 10000;
 const int LARGHEZZA = 800;
 const int ALTEZZA = 600;
 
-// Allegro without a display: enough for memory bitmaps, its font and its primitives.
+// Allegro without a display: enough for memory bitmaps, its font and its primitives. Where the
+// library already runs (a test that opened a window) it is used as it is: a second start-up
+// would replace its system driver under the window.
 void avvia_allegro() {
-    static bool avviata = false;
-    if (avviata) return;
+    if (system_driver != nullptr) return;
     if (install_allegro(SYSTEM_NONE, &errno, std::atexit) != 0) throw std::runtime_error("install_allegro");
-    avviata = true;
 }
 
 int colore(supporto::rgb c) {
@@ -38,7 +38,7 @@ void scrivi(BITMAP* b, const char* testo, int colonna, int riga, supporto::rgb c
 }
 
 // White ground, black axes and "0", the red "Epoca:" with no number, the gate's discs and
-// name, and the legend.
+// name (none without a name), and the legend.
 void disegna_scena(BITMAP* b, const std::string& porta, const int tabella[4], int legenda) {
     using namespace supporto;
     clear_to_color(b, colore(BIANCO));
@@ -47,7 +47,7 @@ void disegna_scena(BITMAP* b, const std::string& porta, const int tabella[4], in
     scrivi(b, "0", 390, 305, NERO);
     scrivi(b, "Epoca:", 700, 20, ROSSO);
     const int centri[4][2] = {{400, 300}, {400, 200}, {500, 300}, {500, 200}};
-    for (int i = 0; i < 4; i++) {
+    for (int i = 0; i < 4 && !porta.empty(); i++) {
         circlefill(b, centri[i][0], centri[i][1], 3, colore(tabella[i] == 1 ? VERDE : ROSSO));
     }
     scrivi(b, porta.c_str(), 750, 10, NERO);
@@ -167,6 +167,15 @@ supporto::Immagine fotogramma(const classificatore& c, const std::vector<punto_c
         circlefill(b, colonna_di(p.x1), riga_di(p.x2), 1,
                    colore(p.previsione == 1 ? supporto::VERDE : supporto::ROSSO));
     }
+    return copia_e_libera(b);
+}
+
+supporto::Immagine scena(int porta, int legenda) {
+    BITMAP* b = finestra_in_memoria();
+    bool valida = porta >= 0 && porta <= 5;
+    int tabella[4] = {};
+    for (int i = 0; i < 4 && valida; i++) tabella[i] = bersaglio(porta, i);
+    disegna_scena(b, valida ? nome_porta(porta) : "", tabella, legenda);
     return copia_e_libera(b);
 }
 

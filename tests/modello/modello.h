@@ -57,6 +57,11 @@ int riga_di(double y);
 // radius 1 in its order. Drawn with Allegro's own primitives on a memory bitmap.
 supporto::Immagine fotogramma(const classificatore& c, const std::vector<punto_classificato>& punti);
 
+// The scene alone, as every frame starts: white ground, black axes and "0", the red "Epoca:" with
+// no number, for a gate code from 0 to 5 its four truth-table discs and its name, and the legend
+// of one unit (flag 0) or three (any other flag).
+supporto::Immagine scena(int porta, int legenda);
+
 // A trainer's decision line as its replay draws it: the two ends in pixels (rows may lie far
 // outside the window) and its colour.
 struct tratto {

@@ -82,7 +82,7 @@ std::string sconosciuta(const std::string& opzione, const std::string& programma
 const caso_errato errati[] = {
     {"UnknownOption", "unit_trainer", {"--colour"}, sconosciuta("--colour", "unit_trainer")},
     {"ShortOption", "net_classifier", {"-g", "AND"}, sconosciuta("-g", "net_classifier")},
-    {"AmbiguousAbbreviation", "unit_trainer", {"--s"}, "opzione ambigua: «--s» (può essere --seed, --step)"},
+    {"AmbiguousAbbreviation", "unit_trainer", {"--s"}, "opzione ambigua: «--s» (può essere --seed, --step, --save)"},
     {"UnknownGate", "unit_classifier", {"--gate", "xand"}, "porta sconosciuta: «xand» " + PORTE},
     {"GateCode", "net_trainer", {"--gate=2"}, "porta sconosciuta: «2» " + PORTE},
     {"GateMissing", "unit_trainer", {"--gate"}, "l'opzione --gate vuole un valore: --gate=PORTA"},
@@ -222,6 +222,26 @@ const caso_errato errati[] = {
      "--weights - (lo standard input): finisce alla riga 13, a metà del rapporto di net_trainer, prima di "
      "«pout.bias = …;»",
      "@/interrotto.txt"},
+    // A picture or a film that could not be written: refused before anything starts.
+    {"SaveInNoFolder",
+     "unit_classifier",
+     {"--save", "@/manca/quadro.png"},
+     "impossibile scrivere «@/manca/quadro.png»: No such file or directory"},
+    {"SaveOnAFolder", "net_classifier", {"--save=@"}, "impossibile scrivere «@»: Is a directory"},
+    {"SaveOnAFolderWithSlash",
+     "unit_trainer",
+     {"--no-window", "--save", "@/"},
+     "impossibile scrivere «@/»: Is a directory"},
+    {"SaveUnderAFile",
+     "net_trainer",
+     {"--save", "@/vuoto.txt/quadro.png"},
+     "impossibile scrivere «@/vuoto.txt/quadro.png»: Not a directory"},
+    {"SaveEmptyPath", "unit_trainer", {"--save="}, "impossibile scrivere «»: No such file or directory"},
+    {"FilmInNoFolder",
+     "net_trainer",
+     {"--save", "@/quadro.png", "--film", "@/manca/film.gif"},
+     "impossibile scrivere «@/manca/film.gif»: No such file or directory"},
+    {"FilmOfAClassifier", "net_classifier", {"--film", "@/film.gif"}, sconosciuta("--film", "net_classifier")},
     {"ValueNotANumber",
      "unit_classifier",
      {"--weights", "@/nan.txt"},
@@ -377,26 +397,30 @@ TEST_P(Aiuto, VersionNamesProgramAndPackage) {
     EXPECT_EQ(uscita.rfind(std::string(c.programma) + " (percettroni) 1.0.0\n", 0), 0u) << uscita;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Opzioni, Aiuto,
-    testing::Values(
-        caso_aiuto{"unit_trainer",
-                   {"--gate=PORTA", "--seed=N", "--pause=MS", "--no-window", "--help", "--version"},
-                   {"--weights"},
-                   "AND"},
-        caso_aiuto{"net_trainer",
-                   {"--gate=PORTA", "--pause=MS", "--no-window", "--help", "--version"},
-                   {"--seed", "--weights"},
-                   "AND"},
-        caso_aiuto{"unit_classifier",
-                   {"--gate=PORTA", "--seed=N", "--weights=FILE", "--no-window", "--help", "--version"},
-                   {"--pause"},
-                   "OR"},
-        caso_aiuto{"net_classifier",
-                   {"--gate=PORTA", "--seed=N", "--weights=FILE", "--no-window", "--help", "--version"},
-                   {"--pause"},
-                   "AND"}),
-    [](const testing::TestParamInfo<caso_aiuto>& i) { return std::string(i.param.programma); });
+INSTANTIATE_TEST_SUITE_P(Opzioni, Aiuto,
+                         testing::Values(caso_aiuto{"unit_trainer",
+                                                    {"--gate=PORTA", "--seed=N", "--pause=MS", "--no-window",
+                                                     "--save=FILE", "--film=FILE", "--help", "--version"},
+                                                    {"--weights"},
+                                                    "AND"},
+                                         caso_aiuto{"net_trainer",
+                                                    {"--gate=PORTA", "--pause=MS", "--no-window",
+                                                     "--save=FILE", "--film=FILE", "--help", "--version"},
+                                                    {"--seed", "--weights"},
+                                                    "AND"},
+                                         caso_aiuto{"unit_classifier",
+                                                    {"--gate=PORTA", "--seed=N", "--weights=FILE",
+                                                     "--no-window", "--save=FILE", "--help", "--version"},
+                                                    {"--pause", "--film"},
+                                                    "OR"},
+                                         caso_aiuto{"net_classifier",
+                                                    {"--gate=PORTA", "--seed=N", "--weights=FILE",
+                                                     "--no-window", "--save=FILE", "--help", "--version"},
+                                                    {"--pause", "--film"},
+                                                    "AND"}),
+                         [](const testing::TestParamInfo<caso_aiuto>& i) {
+                             return std::string(i.param.programma);
+                         });
 
 namespace {
 

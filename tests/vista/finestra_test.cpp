@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "modello.h"
 #include "schermo.h"
 #include "supporto.h"
 #include "process/processo.h"
@@ -84,36 +85,10 @@ int allegro(rgb c) {
 
 void riempi(rgb c) { clear_to_color(screen, allegro(c)); }
 
-// The scene of a gate in the 800x600 window, from the drawing rules.
+// The scene of a gate in the 800x600 window, from the independent model.
 Atteso scena_attesa(int tipo, int legenda) {
-    struct porta {
-        const char* nome;
-        rgb dischi[4];
-    };
-    const porta porte[6] = {
-        {"AND", {ROSSO, ROSSO, ROSSO, VERDE}}, {"OR", {ROSSO, VERDE, VERDE, VERDE}},
-        {"XOR", {ROSSO, VERDE, VERDE, ROSSO}}, {"NAND", {VERDE, VERDE, VERDE, ROSSO}},
-        {"NOR", {VERDE, ROSSO, ROSSO, ROSSO}}, {"XNOR", {VERDE, ROSSO, ROSSO, VERDE}},
-    };
-    // (0,0), (0,1), (1,0), (1,1) mapped at 100 pixels a unit around (400, 300).
-    const int centri[4][2] = {{400, 300}, {400, 200}, {500, 300}, {500, 200}};
-
-    Atteso a = tinta_unita(BIANCO);
-    for (int r = 0; r < ALTEZZA; r++) a.metti(400, r, NERO);
-    for (int k = 0; k < LARGHEZZA; k++) a.metti(k, 300, NERO);
-    testo(a, "0", 390, 305, NERO);
-    testo(a, "Epoca:", 700, 20, ROSSO);
-    if (tipo >= 0 && tipo <= 5) {
-        for (int i = 0; i < 4; i++) disco(a, centri[i][0], centri[i][1], 3, porte[tipo].dischi[i]);
-        testo(a, porte[tipo].nome, 750, 10, NERO);
-    }
-    if (legenda == 0) {
-        testo(a, "Percettrone", 10, 10, ROSSO);
-    } else {
-        testo(a, "Percettrone 1", 10, 10, ROSSO);
-        testo(a, "Percettrone 2", 10, 20, VERDE);
-        testo(a, "Percettrone out", 10, 30, BLU);
-    }
+    Atteso a;
+    a.colore = modello::scena(tipo, legenda).pixel;
     return a;
 }
 
@@ -140,7 +115,7 @@ std::string retta_descritta(double m, double q) {
 // Draws one line over a white screen and reads it back once it has surely gone out.
 Immagine retta_su_bianco(double m, double q, rgb c) {
     riempi(BIANCO);
-    traccia_retta(m, q, allegro(c));
+    traccia_retta(screen, m, q, allegro(c));
     attendi_disegno();
     return supporto::cattura();
 }
@@ -153,13 +128,13 @@ void verifica_niente_disegnato(double m, double q) {
     EXPECT_TRUE(corrisponde(im, a)) << differenze(im, a);
 }
 
-TEST(VistaSenzaFinestra, MappingBeforeAnyModeUsesAZeroCentre) {
+TEST(VistaSenzaFinestra, MappingIsTheFramesWithNoWindowOpen) {
     pixel p = coordinate(1, 1);
-    EXPECT_EQ(p.colonna, 100);
-    EXPECT_EQ(p.riga, -100);
+    EXPECT_EQ(p.colonna, 500);
+    EXPECT_EQ(p.riga, 200);
     p = coordinate(0, 0);
-    EXPECT_EQ(p.colonna, 0);
-    EXPECT_EQ(p.riga, 0);
+    EXPECT_EQ(p.colonna, 400);
+    EXPECT_EQ(p.riga, 300);
 }
 
 TEST_F(Finestra, MappingTruncatesTowardZero) {
@@ -186,7 +161,7 @@ TEST_F(Finestra, SceneOfEveryGateCodeAndLegendFlag) {
     for (const caso& c : casi) {
         SCOPED_TRACE("gate code " + std::to_string(c.tipo) + ", legend flag " + std::to_string(c.legenda));
         Atteso a = scena_attesa(c.tipo, c.legenda);
-        cls(c.tipo, c.legenda);
+        cls(screen, c.tipo, c.legenda);
         Immagine im = attendi_atteso(a);
         EXPECT_TRUE(corrisponde(im, a)) << differenze(im, a);
     }
@@ -195,8 +170,8 @@ TEST_F(Finestra, SceneOfEveryGateCodeAndLegendFlag) {
 TEST_F(Finestra, EpochNumberShowsAllFiveDigitsBesideTheLabel) {
     Atteso a = scena_attesa(0, 0);
     testo(a, "10000", 750, 20, ROSSO);
-    cls(0, 0);
-    stampa_epoca(10000);
+    cls(screen, 0, 0);
+    stampa_epoca(screen, 10000);
     Immagine im = attendi_atteso(a);
     EXPECT_TRUE(corrisponde(im, a)) << differenze(im, a);
 }
@@ -211,10 +186,10 @@ TEST_F(Finestra, TextLeavesWhatLiesUnderItVisible) {
     testo(a, "Percettrone", 10, 10, ROSSO);
     testo(a, "10000", 750, 20, ROSSO);
     riempi(VERDE);
-    disegna_assi();
-    disegna_punti(6);
-    disegna_legenda(0);
-    stampa_epoca(10000);
+    disegna_assi(screen);
+    disegna_punti(screen, 6);
+    disegna_legenda(screen, 0);
+    stampa_epoca(screen, 10000);
     Immagine im = attendi_atteso(a);
     EXPECT_TRUE(corrisponde(im, a)) << differenze(im, a);
 }
@@ -224,7 +199,7 @@ TEST_F(Finestra, FlatLineTruncatesItsHeightBeforeTakingItFromTheCentre) {
     Atteso a = tinta_unita(BIANCO);
     for (int k = 100; k <= 700; k++) a.metti(k, 275, BLU);
     riempi(BIANCO);
-    traccia_retta(0, 0.255, allegro(BLU));
+    traccia_retta(screen, 0, 0.255, allegro(BLU));
     Immagine im = attendi_atteso(a);
     EXPECT_TRUE(corrisponde(im, a)) << differenze(im, a);
 }
@@ -296,8 +271,8 @@ Atteso retta_attesa(double m, double q, oracolo da, rgb c) {
     estremo d = estremo_retta(m, q, 3);
     Atteso a = tinta_unita(BIANCO);
     if (da == oracolo::allegro) {
-        retta(a, static_cast<int>(s.colonna), static_cast<int>(s.riga), static_cast<int>(d.colonna),
-              static_cast<int>(d.riga), c);
+        vista_test::retta(a, static_cast<int>(s.colonna), static_cast<int>(s.riga),
+                          static_cast<int>(d.colonna), static_cast<int>(d.riga), c);
     } else {
         retta_a_passi(a, s.colonna, s.riga, d.colonna, d.riga, c);
     }
@@ -311,7 +286,7 @@ void verifica_retta(const supporto::Xvfb& server, double m, double q, oracolo da
     {
         // A line that walks its far-away rows would hang here: end the test instead.
         Guardia g(60, "traccia_retta", server);
-        traccia_retta(m, q, allegro(c));
+        traccia_retta(screen, m, q, allegro(c));
     }
     Immagine im = attendi_atteso(a);
     EXPECT_GT(im.conta(c), 0) << "nothing of the line shows";
@@ -390,7 +365,7 @@ TEST_F(Finestra, ClassifiedPointIsADiscOfRadiusOne) {
         int colonna = static_cast<int>(100 * c.p.x + 400);
         int riga = static_cast<int>(300 - 100 * c.p.y);
         disco(a, colonna, riga, 1, c.colore);
-        traccia_inputs(c.p, allegro(c.colore));
+        traccia_inputs(screen, c.p, allegro(c.colore));
     }
     EXPECT_EQ(a.colore[250 * LARGHEZZA + 450], VERDE);
     EXPECT_EQ(a.colore[50 * LARGHEZZA + 276], ROSSO);
@@ -401,7 +376,7 @@ TEST_F(Finestra, ClassifiedPointIsADiscOfRadiusOne) {
 }
 
 TEST_F(Finestra, KeyPressedEarlierEndsTheWaitAtOnce) {
-    cls(0, 0);
+    cls(screen, 0, 0);
     supporto::premi_tasto();
     // The key travels through the X server to Allegro's own thread: wait until it is buffered.
     for (int i = 0; i < 500 && !keypressed(); i++) std::this_thread::sleep_for(std::chrono::milliseconds(20));
