@@ -96,7 +96,8 @@ void rinuncia(file_promesso* f, const std::string& perche) {
 }  // namespace
 
 std::string spiega_file_non_scrivibile(const std::string& percorso, int errore) {
-    return componi(traduci("impossibile scrivere «%s»: %s"), {testo_stampabile(percorso), std::strerror(errore)});
+    return componi(traduci("impossibile scrivere «%s»: %s"),
+                   {testo_stampabile(percorso), std::strerror(errore)});
 }
 
 namespace {
