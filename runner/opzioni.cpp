@@ -2,12 +2,16 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <strings.h>
 #include <vector>
 
 #include "core/porte.h"
+#include "process/lingua.h"
+#include "process/stampabile.h"
 
 #ifndef PERCETTRONI_VERSIONE
 #define PERCETTRONI_VERSIONE "sviluppo"
@@ -18,6 +22,7 @@ namespace {
 // getopt_long's codes for the long options, past every character so none is taken for a short one.
 enum codice_opzione : int {
     GATE = 256,
+    VIEW,
     SEED,
     PAUSE,
     WEIGHTS,
@@ -27,11 +32,32 @@ enum codice_opzione : int {
     VERSION,
 };
 
+// The views a program has, by their names on the command line: the input plane for all, the
+// hidden plane for the networks, the learning curve for the trainers.
+struct nome_vista {
+    const char* nome;
+    vista v;
+};
+
+std::vector<nome_vista> viste_di(const programma& p) {
+    std::vector<nome_vista> v = {{"plane", vista::piano}};
+    if (p.report == rapporto::rete) v.push_back({"hidden", vista::nascosto});
+    if (p.pausa_ms >= 0) v.push_back({"curve", vista::curva});
+    return v;
+}
+
+std::string nomi_viste(const programma& p) {
+    std::string s;
+    for (const nome_vista& n : viste_di(p)) s += (s.empty() ? "" : ", ") + std::string(n.nome);
+    return s;
+}
+
 // The options this program takes, in the order --help lists them, closed by getopt's empty entry.
 // The programs that replay (those with a pause) take --step too, the replay the keys drive.
 std::vector<option> opzioni_di(const programma& p) {
     bool riproduce = p.pausa_ms >= 0;
     std::vector<option> v = {{"gate", required_argument, nullptr, GATE}};
+    v.push_back({"view", required_argument, nullptr, VIEW});
     if (p.seme) v.push_back({"seed", required_argument, nullptr, SEED});
     if (riproduce) v.push_back({"pause", required_argument, nullptr, PAUSE});
     if (riproduce) v.push_back({"step", no_argument, nullptr, STEP});
@@ -82,6 +108,29 @@ bool leggi_intero(const char* testo, unsigned long long massimo, unsigned long l
     return true;
 }
 
+// The view of a name, which the program must have.
+bool leggi_vista(const char* nome, const programma& p, vista* v) {
+    for (const nome_vista& n : viste_di(p)) {
+        if (std::strcmp(nome, n.nome) == 0) {
+            *v = n.v;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string riga_vista_sbagliata(const char* nome, const programma& p) {
+    std::string testo = testo_stampabile(nome);
+    std::string viste = nomi_viste(p);
+    const char* formato =
+        traduci_plurale("vista sconosciuta: «%s» (la vista di %s è %s)",
+                        "vista sconosciuta: «%s» (le viste di %s sono %s)", viste_di(p).size());
+    int n = std::snprintf(nullptr, 0, formato, testo.c_str(), p.nome, viste.c_str());
+    std::string riga(static_cast<std::size_t>(std::max(n, 0)), '\0');
+    std::snprintf(riga.data(), riga.size() + 1, formato, testo.c_str(), p.nome, viste.c_str());
+    return riga;
+}
+
 // For an unknown --word: the options it abbreviates when it abbreviates more than one.
 std::string ambigua(const std::vector<option>& v, const std::string& argomento) {
     if (argomento.rfind("--", 0) != 0) return "";
@@ -128,6 +177,11 @@ esito_opzioni analizza_opzioni(int argc, char* argv[], const programma& p) {
                 if (o.tipo < 0) {
                     return errore("porta sconosciuta: " + tra_virgolette(optarg) + " (le porte sono " +
                                   nomi_porte() + ", in maiuscole o minuscole)");
+                }
+                break;
+            case VIEW:
+                if (!leggi_vista(optarg, p, &o.vista_scelta)) {
+                    return errore(riga_vista_sbagliata(optarg, p));
                 }
                 break;
             case SEED:
@@ -208,6 +262,20 @@ std::string testo_aiuto(const programma& p) {
     s += "  --gate=PORTA     la porta: " + nomi_porte() + ",\n";
     s += "                   in maiuscole o minuscole (senza opzione: " + std::string(nome_porta(p.tipo)) +
          ")\n";
+    const char* rientro = "                   ";
+    s += traduci("  --view=VISTA     la vista della finestra: plane, il piano degli ingressi");
+    if (p.report == rapporto::rete) {
+        s += std::string(";\n") + rientro +
+             traduci("hidden, il piano nascosto delle uscite (y1, y2) dei due\n");
+        s += rientro + std::string(traduci("percettroni d'ingresso"));
+    }
+    if (p.pausa_ms >= 0) {
+        s += std::string(";\n") + rientro +
+             traduci("curve, la curva dell'errore epoca per epoca (con --step\n");
+        s += rientro + std::string(traduci("il tasto V passa alla vista seguente; senza opzione: plane)\n"));
+    } else {
+        s += viste_di(p).size() > 1 ? traduci(" (senza opzione: plane)\n") : traduci("\n");
+    }
     if (p.seme) {
         s += "  --seed=N         il seme dei numeri casuali, da 0 a 4294967295\n";
         s += "                   (senza opzione: l'ora corrente)\n";

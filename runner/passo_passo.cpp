@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <string>
 
+#include "process/lingua.h"
 #include "process/processo.h"
 #include "process/tastiera.h"
 #include "report/stampe.h"
+#include "view/viste.h"
 
 posizione_replay dopo_tasto(posizione_replay pos, int tasto, int epoche) {
     const int ultimo = epoche - 1;
@@ -50,10 +52,25 @@ posizione_replay dopo_tasto(posizione_replay pos, int tasto, int epoche) {
     return pos;
 }
 
+// The view in force as the title names it ("piano nascosto - "); the input plane, the
+// programs' own picture, goes unnamed.
+static std::string nome_della_vista() {
+    switch (vista_in_uso()) {
+        case vista::nascosto:
+            return std::string(traduci("piano nascosto")) + " - ";
+        case vista::curva:
+            return std::string(traduci("curva dell'errore")) + " - ";
+        case vista::piano:
+            break;
+    }
+    return "";
+}
+
 // "epoca 12/44 - in pausa", and so on: the title tells a class where the replay stands.
 static void titola(posizione_replay pos, int epoche) {
     const char* stato = pos.lasciata ? "fine" : pos.in_corsa ? "in riproduzione" : "in pausa";
-    titola_finestra("epoca " + std::to_string(pos.k + 1) + "/" + std::to_string(epoche) + " - " + stato);
+    titola_finestra(nome_della_vista() + "epoca " + std::to_string(pos.k + 1) + "/" + std::to_string(epoche) +
+                    " - " + stato);
 }
 
 void riproduci_passo_passo(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
@@ -74,7 +91,14 @@ void riproduci_passo_passo(int tipo, int legenda, int epoche, std::initializer_l
         // Every key that came meanwhile is applied before anything is drawn: a burst or a held
         // key moves as many epochs as it pressed and the window shows only where they end.
         posizione_replay prima = pos;
+        bool altra_vista = false;
         for (int tasto = tasto_in_attesa(); tasto >= 0; tasto = tasto_in_attesa()) {
+            if (tasto == tasti::v) {
+                // The same epoch in the next view; play, if it plays, goes on.
+                usa_vista(vista_seguente(vista_in_uso(), legenda));
+                altra_vista = true;
+                continue;
+            }
             pos = dopo_tasto(pos, tasto, epoche);
             if (pos.lasciata) {
                 // What was pressed after it belongs to the final wait.
@@ -91,10 +115,10 @@ void riproduci_passo_passo(int tipo, int legenda, int epoche, std::initializer_l
             // A new frame, or play just started: a whole pause before the next one.
             resto = pausa_ms;
         }
-        if (pos.k != prima.k) {
+        if (pos.k != prima.k || altra_vista) {
             mostra_epoca(tipo, legenda, pos.k, storie);
         }
-        if (pos.k != prima.k || pos.in_corsa != prima.in_corsa || pos.lasciata) {
+        if (pos.k != prima.k || pos.in_corsa != prima.in_corsa || pos.lasciata || altra_vista) {
             titola(pos, epoche);
         }
     }
