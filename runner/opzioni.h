@@ -37,6 +37,8 @@ struct opzioni {
     percettrone pesi[3] = {};     // --weights: the units in the report's order
     bool senza_finestra = false;  // --no-window: the trace alone, no window and no key wait
     bool passo_passo = false;     // --step: the replay the keys drive (trainers only)
+    std::string immagine;         // --save: the PNG file of the final picture ("" for none)
+    std::string film;             // --film: the GIF file of the whole replay ("" for none)
 };
 
 // What the command line asks for: a run, the help, the version, or nothing (bad input).

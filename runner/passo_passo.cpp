@@ -131,5 +131,6 @@ void riproduci_e_attendi(const opzioni& o, int legenda, int epoche,
     } else {
         riproduci(o.tipo, legenda, epoche, storie, o.pausa_ms);
     }
+    scrivi_film(o, legenda, epoche, storie);
     attendi_fine();
 }
