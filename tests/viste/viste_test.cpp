@@ -1,13 +1,16 @@
 // --view in a real window: the frame each view leaves at the final wait, for the trainers after
 // their replay and for net_classifier after its points, exact against the independent model's
-// frame; the trace on stdout the same whatever the view.
+// frame; the trace on stdout the same whatever the view; and the pictures and films of a view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "aiuti.h"
+#include "lettura.h"
 #include "modello.h"
 #include "simulatore.h"
 #include "supporto.h"
@@ -128,4 +131,115 @@ TEST(Viste, ModelKnownPixels) {
     // pout at the start: -0.004388 y1 + 0.090205 y2 - 0.067931 = 0 meets y1 = 0 at y2 = 0.753...,
     // row 550 - 376.5: the pixel of row 173 at column 150 is the axis, 151 is on the line.
     EXPECT_EQ(im.at(151, 173), BLU);
+}
+
+namespace {
+
+// One view's picture or film: the command (a file path appended), and the frames expected in
+// it, each with its epoch.
+struct caso_file {
+    const char* nome;
+    std::string eseguibile;
+    std::vector<std::string> argomenti;
+    std::function<std::vector<Immagine>()> attesi;
+};
+
+void PrintTo(const caso_file& c, std::ostream* os) { *os << c.nome; }
+
+class FileDiVista : public ::testing::TestWithParam<caso_file> {};
+
+std::vector<Immagine> curve_di_unita(int porta, unsigned seme) {
+    corsa_unita c = simula_unit_trainer(porta, seme);
+    std::vector<Immagine> v;
+    for (int e = 1; e <= c.epoche; e++) v.push_back(modello::curva(porta, 0, c.errori, e, ROSSO));
+    return v;
+}
+
+}  // namespace
+
+// --save and --film with no display draw the view in force: the picture is the model's last
+// frame of the view, the film every frame of the view's replay in order.
+TEST_P(FileDiVista, ExactAgainstTheModel) {
+    const caso_file& c = GetParam();
+    cartella_temporanea cartella;
+    bool film = std::find(c.argomenti.begin(), c.argomenti.end(), "--film") != c.argomenti.end();
+    std::string percorso = (cartella.percorso / (film ? "ripresa.gif" : "quadro.png")).string();
+    std::vector<std::string> argomenti = c.argomenti;
+    argomenti.push_back(percorso);
+    Processo p(avvio{.eseguibile = c.eseguibile, .argomenti = argomenti, .senza_display = true});
+    ASSERT_TRUE(p.attendi(300)) << "still running";
+    EXPECT_TRUE(uscito_con_zero(p.stato())) << p.errori();
+    std::vector<Immagine> attesi = c.attesi();
+    if (!film) {
+        EXPECT_EQ(differenze(lettura::leggi_png(percorso), attesi.back()), "");
+        return;
+    }
+    lettura::film f = lettura::leggi_gif(percorso);
+    ASSERT_TRUE(f.letto);
+    ASSERT_EQ(f.fotogrammi.size(), attesi.size());
+    for (size_t i = 0; i < attesi.size(); i++)
+        EXPECT_EQ(differenze(f.fotogrammi[i].quadro, attesi[i]), "") << "film frame " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Viste, FileDiVista,
+    ::testing::Values(caso_file{"NetTrainerXorHiddenPicture",
+                                variante("net_trainer_porta_XOR"),
+                                {"--no-window", "--view", "hidden", "--save"},
+                                [] {
+                                    corsa_rete c = simula_net_trainer(2);
+                                    return std::vector<Immagine>{
+                                        modello::piano_nascosto(2, rete_di(c.pesi.back()), c.epoche)};
+                                }},
+                      caso_file{"NetTrainerOrHiddenFilm",
+                                variante("net_trainer_porta_OR"),
+                                {"--no-window", "--view", "hidden", "--pause", "20", "--film"},
+                                [] {
+                                    corsa_rete c = simula_net_trainer(1);
+                                    std::vector<Immagine> v;
+                                    for (int e = 1; e <= c.epoche; e++)
+                                        v.push_back(modello::piano_nascosto(
+                                            1, rete_di(c.pesi[static_cast<size_t>(e)]), e));
+                                    return v;
+                                }},
+                      caso_file{"UnitTrainerAndCurveFilm",
+                                programma("unit_trainer"),
+                                {"--no-window", "--seed", "2", "--view", "curve", "--pause", "20", "--film"},
+                                [] { return curve_di_unita(0, 2); }},
+                      caso_file{"UnitTrainerNorCurvePicture",
+                                programma("unit_trainer"),
+                                {"--no-window", "--gate", "NOR", "--seed", "9", "--view", "curve", "--save"},
+                                [] { return curve_di_unita(4, 9); }},
+                      caso_file{"NetClassifierHiddenPicture",
+                                programma("net_classifier"),
+                                {"--no-window", "--gate", "XOR", "--seed", "5", "--view", "hidden", "--save"},
+                                [] {
+                                    modello::classificatore c = modello::net_classifier();
+                                    c.porta = "XOR";
+                                    for (int i = 0; i < 4; i++) c.tabella[i] = bersaglio(2, i);
+                                    return std::vector<Immagine>{
+                                        modello::piano_nascosto_classificatore(c, modello::punti(c, 5))};
+                                }}),
+    [](const ::testing::TestParamInfo<caso_file>& i) { return std::string(i.param.nome); });
+
+// Under --step, V then Escape: the picture is the view the window shows at the final wait, the
+// curve here, though the run began in the hidden plane.
+TEST(Viste, SavedPictureIsTheViewInForce) {
+    cartella_temporanea cartella;
+    std::string png = (cartella.percorso / "quadro.png").string();
+    corsa_rete c = simula_net_trainer(2);
+    Immagine atteso = modello::curva(2, 1, c.errori, c.epoche, BLU);
+    Xvfb x(true);
+    Processo p(avvio{.eseguibile = variante("net_trainer_porta_XOR"),
+                     .argomenti = {"--view", "hidden", "--step", "--save", png},
+                     .segna_attesa = true});
+    ASSERT_TRUE(attendi_finestra());
+    ASSERT_TRUE(attendi_rapporto(p, RAPPORTO_RETE, 60)) << p.errori();
+    premi_tasto("v");
+    premi_tasto("Escape");
+    ASSERT_TRUE(p.attendi_attesa(60)) << p.errori();
+    premi_tasto();
+    ASSERT_TRUE(p.attendi(20));
+    EXPECT_TRUE(uscito_con_zero(p.stato())) << p.errori();
+    EXPECT_EQ(differenze(lettura::leggi_png(png), atteso), "");
 }
