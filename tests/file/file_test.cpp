@@ -65,7 +65,8 @@ Immagine quadro_del_classificatore(const std::string& nome, int porta, unsigned 
 bool classificatore(const std::string& nome) { return nome.find("classifier") != std::string::npos; }
 
 // Runs the program to its end: with a window on its own X server, where `primo_tasto` (if any) is
-// pressed once the window shows and `all_attesa` looks at the final wait that a key then ends;
+// pressed once a stepped replay waits for keys and `all_attesa` looks at the final wait that a
+// key then ends;
 // with `--no-window` and no display at all.
 struct esito_corsa {
     bool finita = false;  // it ended by itself or by the key, in time
@@ -84,7 +85,7 @@ esito_corsa corsa_intera(const std::string& nome, std::vector<std::string> argom
                      .senza_display = !finestra,
                      .segna_attesa = finestra});
     if (!primo_tasto.empty()) {
-        if (!attendi_finestra()) return e;
+        if (!lettura::attendi_titolo(" - in pausa", 120)) return e;
         premi_tasto(primo_tasto);
     }
     if (finestra) {
@@ -334,3 +335,19 @@ TEST_P(DiscoPieno, FilmThatDoesNotFitEndsWithStatusOne) {
 INSTANTIATE_TEST_SUITE_P(File, DiscoPieno, testing::Bool(), [](const testing::TestParamInfo<bool>& i) {
     return std::string(i.param ? "Window" : "NoWindow");
 });
+
+// With no window a signal while the film is being written (its trace and report already out)
+// ends the run by that signal and leaves nothing either.
+TEST(FileSenzaFinestra, SignalWhileTheFilmIsWrittenLeavesNoFile) {
+    cartella_temporanea cartella;
+    fs::path gif = cartella.percorso / "ripresa.gif";
+    Processo p(avvio{.eseguibile = programma("net_trainer"),
+                     .argomenti = {"--gate", "XOR", "--no-window", "--film", gif.string()},
+                     .senza_display = true});
+    // The report is flushed just before the film's 1164 frames are drawn and written.
+    ASSERT_TRUE(p.attendi_testo(RAPPORTO_RETE, 60)) << p.errori();
+    kill(p.pid(), SIGTERM);
+    ASSERT_TRUE(p.attendi(20));
+    EXPECT_EQ(descrivi_stato(p.stato()), "signal Terminated");
+    EXPECT_EQ(contenuto(cartella.percorso), std::vector<std::string>{});
+}
