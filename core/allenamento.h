@@ -1,6 +1,7 @@
 // The epoch loop that both trainers share, and their per-epoch line histories.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -23,6 +24,26 @@ using inizio_epoca = std::function<void(int j)>;
 struct storia_esaurita {
     int epoca;
 };
+
+// What one epoch leaves for the views beyond the input plane: the error of its four samples, the
+// sum of half of each errore squared, and every unit's weights at its end.
+struct epoca_registrata {
+    double errore;
+    std::array<percettrone, 3> unita;
+};
+
+// The run epoch by epoch: slot 0 holds the starting weights (and no error), slot e the epoch that
+// the replay labels e, the trace's epoch e - 1.
+using registro_epoche = std::vector<epoca_registrata>;
+
+// A register holding the start: the units' weights before any correction (at most three).
+registro_epoche nuovo_registro(std::initializer_list<percettrone> unita);
+
+// Adds sample i of epoch j: its half squared error to the epoch's sum (the sum begins at sample
+// 0) and the units' weights after its correction. Throws storia_esaurita when the register
+// cannot grow to hold the epoch.
+void registra_campione(registro_epoche* r, int i, int j, double errore,
+                       std::initializer_list<percettrone> unita);
 
 // Runs epochs of the four samples, announcing each, until one is all correct, and returns the
 // epochs run; returns 0 when max_epoche ran first. After every sample but the last of an

@@ -12,6 +12,7 @@ static_assert(tasti::p == KEY_P && tasti::esc == KEY_ESC && tasti::invio == KEY_
                   tasti::sinistra == KEY_LEFT && tasti::destra == KEY_RIGHT &&
                   tasti::invio_tastierino == KEY_ENTER_PAD,
               "the scancodes named in tastiera.h are Allegro's");
+static_assert(tasti::v == KEY_V, "the scancode of V is Allegro's");
 
 int tasto_in_attesa() {
     if (keypressed() == 0) {

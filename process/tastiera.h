@@ -9,7 +9,9 @@
 namespace tasti {
 constexpr int p = 16, esc = 59, invio = 67, spazio = 75, inizio = 78, fine = 79, pagina_su = 80,
               pagina_giu = 81, sinistra = 82, destra = 83, invio_tastierino = 91;
-}
+// V: the next view of the run.
+constexpr int v = 22;
+}  // namespace tasti
 
 // Takes the next key press out of the window's keyboard buffer and returns its scancode, or -1
 // when none is waiting; never waits.

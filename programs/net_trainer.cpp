@@ -11,6 +11,7 @@
 #include "runner/opzioni.h"
 #include "runner/passo_passo.h"
 #include "view/vista.h"
+#include "view/viste.h"
 
 // A build may choose another gate (PERCETTRONI_PORTA) and test builds another epoch limit; the
 // shipped program trains AND.
@@ -69,6 +70,9 @@ int main(int argc, char* argv[]) {
     storia linee_1 = nuova_storia();
     storia linee_2 = nuova_storia();
     storia linee_out = nuova_storia();
+    // Each epoch's error and weights, for the hidden plane and the learning curve.
+    registro_epoche registro = nuovo_registro({p_ext_1, p_ext_2, pout});
+    usa_registro(&registro);
 
     auto campione = [&](int i, int j) {
         // A close of the window ends the run here, between two whole trace blocks.
@@ -100,6 +104,7 @@ int main(int argc, char* argv[]) {
             linee_2[slot] = retta_di(p_ext_2);
             linee_out[slot] = retta_di(pout);
         }
+        registra_campione(&registro, i, j, errore, {p_ext_1, p_ext_2, pout});
         return giusto;
     };
 

@@ -11,6 +11,7 @@
 #include "runner/opzioni.h"
 #include "runner/passo_passo.h"
 #include "view/vista.h"
+#include "view/viste.h"
 
 // A build may choose another gate (PERCETTRONI_PORTA) and test builds another epoch limit; the
 // shipped program trains AND.
@@ -46,6 +47,9 @@ int main(int argc, char* argv[]) {
     percettrone unita = crea_percettrone();
     int rosso = colore_rosso();
     storia linee = nuova_storia();
+    // Each epoch's error and weights, for the learning curve.
+    registro_epoche registro = nuovo_registro({unita});
+    usa_registro(&registro);
 
     auto campione = [&](int i, int j) {
         // A close of the window ends the run here, between two whole trace blocks.
@@ -63,6 +67,7 @@ int main(int argc, char* argv[]) {
             correggi_pesi(&unita, x1 * g, x2 * g, g);
         }
         linee[static_cast<std::size_t>(j)] = retta_di(unita);
+        registra_campione(&registro, i, j, errore, {unita});
         return giusto;
     };
 

@@ -17,6 +17,7 @@
 #include "process/stampabile.h"
 #include "report/stampe.h"
 #include "view/vista.h"
+#include "view/viste.h"
 
 // The X connection takes the lowest free descriptor: with 0, 1 or 2 closed it would become the
 // program's stdin, stdout or stderr, and the trace would be written into the X socket. Each closed
@@ -123,6 +124,7 @@ std::string apri_file_richiesti(const opzioni& o) {
 
 void avvia_programma(const opzioni& o, int legenda) {
     std::srand(o.seme_dato ? o.seme : static_cast<unsigned>(std::time(nullptr)));
+    usa_vista(o.vista_scelta);
     con_finestra = !o.senza_finestra;
     // Output that could not be written turns the end of the run into a failure, window or not.
     controlla_stampe_alla_fine(errore_di_stampa);
@@ -149,6 +151,18 @@ void avvia_programma(const opzioni& o, int legenda) {
 }
 
 BITMAP* fotogramma_della_corsa() { return fotogramma; }
+
+void usa_rete_nel_piano_nascosto(const opzioni& o, percettrone p_ext_1, percettrone p_ext_2,
+                                 percettrone pout) {
+    usa_rete(p_ext_1, p_ext_2, pout);
+    if (fotogramma == nullptr || o.vista_scelta != vista::nascosto) {
+        return;
+    }
+    disegna_piano(fotogramma, o.tipo, 1);
+    if (con_finestra) {
+        mostra_fotogramma(fotogramma);
+    }
+}
 
 void classifica_punti(int punti, double (*sorgente)(), double soglia,
                       const std::function<double(double x1, double x2)>& uscita) {

@@ -42,6 +42,11 @@ void segnala_non_appresa(int tipo, int max_epoche);
 // The run's frame, in which every picture of it is drawn (nullptr when nothing would be shown).
 BITMAP* fotogramma_della_corsa();
 
+// Gives a classifier's network to its hidden plane; in that view the first frame, drawn before
+// the weights were known, is drawn again with them and shown.
+void usa_rete_nel_piano_nascosto(const opzioni& o, percettrone p_ext_1, percettrone p_ext_2,
+                                 percettrone pout);
+
 // Draws the replay frame of epoch k + 1 (disegna_fotogramma) into the run's frame and shows it
 // whole in the window.
 void mostra_epoca(int tipo, int legenda, int k, std::initializer_list<storia_colorata> storie);

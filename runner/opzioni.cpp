@@ -2,9 +2,11 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <strings.h>
 #include <vector>
 
@@ -23,6 +25,7 @@ namespace {
 // getopt_long's codes for the long options, past every character so none is taken for a short one.
 enum codice_opzione : int {
     GATE = 256,
+    VIEW,
     SEED,
     PAUSE,
     WEIGHTS,
@@ -34,11 +37,32 @@ enum codice_opzione : int {
     VERSION,
 };
 
+// The views a program has, by their names on the command line: the input plane for all, the
+// hidden plane for the networks, the learning curve for the trainers.
+struct nome_vista {
+    const char* nome;
+    vista v;
+};
+
+std::vector<nome_vista> viste_di(const programma& p) {
+    std::vector<nome_vista> v = {{"plane", vista::piano}};
+    if (p.report == rapporto::rete) v.push_back({"hidden", vista::nascosto});
+    if (p.pausa_ms >= 0) v.push_back({"curve", vista::curva});
+    return v;
+}
+
+std::string nomi_viste(const programma& p) {
+    std::string s;
+    for (const nome_vista& n : viste_di(p)) s += (s.empty() ? "" : ", ") + std::string(n.nome);
+    return s;
+}
+
 // The options this program takes, in the order --help lists them, closed by getopt's empty entry.
 // The programs that replay (those with a pause) take --step too, the replay the keys drive.
 std::vector<option> opzioni_di(const programma& p) {
     bool riproduce = p.pausa_ms >= 0;
     std::vector<option> v = {{"gate", required_argument, nullptr, GATE}};
+    v.push_back({"view", required_argument, nullptr, VIEW});
     if (p.seme) v.push_back({"seed", required_argument, nullptr, SEED});
     if (riproduce) v.push_back({"pause", required_argument, nullptr, PAUSE});
     if (riproduce) v.push_back({"step", no_argument, nullptr, STEP});
@@ -69,6 +93,8 @@ const char* nome_valore(int codice) {
             return "N";
         case PAUSE:
             return "MS";
+        case VIEW:
+            return traduci("VISTA");
         default:
             return "FILE";
     }
@@ -101,6 +127,51 @@ bool leggi_intero(const char* testo, unsigned long long massimo, unsigned long l
     }
     *valore = v;
     return true;
+}
+
+// The view of a name, which the program must have.
+bool leggi_vista(const char* nome, const programma& p, vista* v) {
+    for (const nome_vista& n : viste_di(p)) {
+        if (std::strcmp(nome, n.nome) == 0) {
+            *v = n.v;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string riga_vista_sbagliata(const char* nome, const programma& p) {
+    const char* formato =
+        traduci_plurale("vista sconosciuta: «%s» (la vista di %s è %s)",
+                        "vista sconosciuta: «%s» (le viste di %s sono %s)", viste_di(p).size());
+    return componi(formato, {testo_stampabile(nome), p.nome, nomi_viste(p)});
+}
+
+// The --view lines of --help: the views the program has, each named with what it shows.
+const char* testo_aiuto_vista(const programma& p) {
+    bool rete = p.report == rapporto::rete;
+    bool allenatore = p.pausa_ms >= 0;
+    if (rete && allenatore) {
+        return traduci(
+            "  --view=VISTA     la vista della finestra: plane, il piano degli ingressi;\n"
+            "                   hidden, il piano nascosto delle uscite (y1, y2) dei due\n"
+            "                   percettroni d'ingresso;\n"
+            "                   curve, la curva dell'errore epoca per epoca (con --step\n"
+            "                   il tasto V passa alla vista seguente; senza opzione: plane)\n");
+    }
+    if (rete) {
+        return traduci(
+            "  --view=VISTA     la vista della finestra: plane, il piano degli ingressi;\n"
+            "                   hidden, il piano nascosto delle uscite (y1, y2) dei due\n"
+            "                   percettroni d'ingresso (senza opzione: plane)\n");
+    }
+    if (allenatore) {
+        return traduci(
+            "  --view=VISTA     la vista della finestra: plane, il piano degli ingressi;\n"
+            "                   curve, la curva dell'errore epoca per epoca (con --step\n"
+            "                   il tasto V passa alla vista seguente; senza opzione: plane)\n");
+    }
+    return traduci("  --view=VISTA     la vista della finestra: plane, il piano degli ingressi\n");
 }
 
 // For an unknown --word: the options it abbreviates when it abbreviates more than one.
@@ -198,6 +269,11 @@ esito_opzioni analizza_opzioni(int argc, char* argv[], const programma& p) {
                         {testo_stampabile(optarg), nomi_porte()}));
                 }
                 break;
+            case VIEW:
+                if (!leggi_vista(optarg, p, &o.vista_scelta)) {
+                    return errore(riga_vista_sbagliata(optarg, p));
+                }
+                break;
             case SEED:
                 if (!leggi_intero(optarg, 4294967295ULL, &valore)) {
                     return errore(componi(traduci("seme non valido: «%s» (un intero da 0 a 4294967295)"),
@@ -279,6 +355,7 @@ std::string testo_aiuto(const programma& p) {
     s += componi(traduci("  --gate=PORTA     la porta: %s,\n"
                          "                   in maiuscole o minuscole (senza opzione: %s)\n"),
                  {nomi_porte(), nome_porta(p.tipo)});
+    s += testo_aiuto_vista(p);
     if (p.seme) {
         s += traduci(
             "  --seed=N         il seme dei numeri casuali, da 0 a 4294967295\n"

@@ -8,6 +8,7 @@
 
 #include "core/percettrone.h"
 #include "runner/pesi.h"
+#include "view/viste.h"
 
 // The longest pause per replay frame that --pause takes: ten seconds, long enough to talk over
 // a frame, short enough that a mistyped value does not freeze the window for minutes.
@@ -26,7 +27,9 @@ struct programma {
 
 // The settings of one run, each one from the command line or the program's own.
 struct opzioni {
-    const char* nome = "";        // the program's name, for its messages
+    const char* nome = "";  // the program's name, for its messages
+    // --view: what the frames show
+    vista vista_scelta = vista::piano;
     int tipo = 0;                 // --gate: the gate code
     bool seme_dato = false;       // --seed given: rand() is seeded with `seme`, not the clock
     unsigned seme = 0;            // --seed

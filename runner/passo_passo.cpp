@@ -9,6 +9,7 @@
 #include "process/processo.h"
 #include "process/tastiera.h"
 #include "report/stampe.h"
+#include "view/viste.h"
 
 posizione_replay dopo_tasto(posizione_replay pos, int tasto, int epoche) {
     const int ultimo = epoche - 1;
@@ -52,12 +53,27 @@ posizione_replay dopo_tasto(posizione_replay pos, int tasto, int epoche) {
     return pos;
 }
 
+// The view in force as the title names it ("piano nascosto - "); the input plane, the
+// programs' own picture, goes unnamed.
+static std::string nome_della_vista() {
+    switch (vista_in_uso()) {
+        case vista::nascosto:
+            return std::string(traduci("piano nascosto")) + " - ";
+        case vista::curva:
+            return std::string(traduci("curva dell'errore")) + " - ";
+        case vista::piano:
+            break;
+    }
+    return "";
+}
+
 // "epoca 12/44 - in pausa", and so on: the title tells a class where the replay stands.
 static void titola(posizione_replay pos, int epoche) {
     const char* formato = pos.lasciata   ? traduci("epoca %s/%s - fine")
                           : pos.in_corsa ? traduci("epoca %s/%s - in riproduzione")
                                          : traduci("epoca %s/%s - in pausa");
-    titola_finestra(componi(formato, {std::to_string(pos.k + 1), std::to_string(epoche)}));
+    titola_finestra(nome_della_vista() +
+                    componi(formato, {std::to_string(pos.k + 1), std::to_string(epoche)}));
 }
 
 void riproduci_passo_passo(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
@@ -78,7 +94,14 @@ void riproduci_passo_passo(int tipo, int legenda, int epoche, std::initializer_l
         // Every key that came meanwhile is applied before anything is drawn: a burst or a held
         // key moves as many epochs as it pressed and the window shows only where they end.
         posizione_replay prima = pos;
+        bool altra_vista = false;
         for (int tasto = tasto_in_attesa(); tasto >= 0; tasto = tasto_in_attesa()) {
+            if (tasto == tasti::v) {
+                // The same epoch in the next view; play, if it plays, goes on.
+                usa_vista(vista_seguente(vista_in_uso(), legenda));
+                altra_vista = true;
+                continue;
+            }
             pos = dopo_tasto(pos, tasto, epoche);
             if (pos.lasciata) {
                 // What was pressed after it belongs to the final wait.
@@ -95,10 +118,10 @@ void riproduci_passo_passo(int tipo, int legenda, int epoche, std::initializer_l
             // A new frame, or play just started: a whole pause before the next one.
             resto = pausa_ms;
         }
-        if (pos.k != prima.k) {
+        if (pos.k != prima.k || altra_vista) {
             mostra_epoca(tipo, legenda, pos.k, storie);
         }
-        if (pos.k != prima.k || pos.in_corsa != prima.in_corsa || pos.lasciata) {
+        if (pos.k != prima.k || pos.in_corsa != prima.in_corsa || pos.lasciata || altra_vista) {
             titola(pos, epoche);
         }
     }

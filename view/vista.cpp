@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "core/porte.h"
+#include "view/viste.h"
 
 namespace {
 
@@ -172,6 +173,10 @@ void distruggi_fotogramma(BITMAP* b) {
 
 void disegna_fotogramma(BITMAP* b, int tipo, int legenda, int k,
                         std::initializer_list<storia_colorata> storie) {
+    // The hidden plane and the learning curve show the same epoch in their own way.
+    if (disegna_altra_vista(b, tipo, legenda, k + 1, storie)) {
+        return;
+    }
     cls(b, tipo, legenda);
     for (storia_colorata s : storie) {
         retta r = (*s.linee)[static_cast<std::size_t>(k)];
@@ -180,12 +185,24 @@ void disegna_fotogramma(BITMAP* b, int tipo, int legenda, int k,
     stampa_epoca(b, k + 1);
 }
 
-void disegna_piano(BITMAP* b, int tipo, int legenda) { cls(b, tipo, legenda); }
+void disegna_piano(BITMAP* b, int tipo, int legenda) {
+    if (vista_in_uso() == vista::nascosto) {
+        disegna_nascosto_classificatore(b, tipo);
+        return;
+    }
+    cls(b, tipo, legenda);
+}
 
 rettangolo aggiungi_punto(BITMAP* b, punto p, int colore) {
-    traccia_inputs(b, p, colore);
+    pixel c{};
+    if (vista_in_uso() == vista::nascosto) {
+        // In the hidden plane the point stands at its image through the two input-side units.
+        c = traccia_input_nascosto(b, p, colore);
+    } else {
+        traccia_inputs(b, p, colore);
+        c = coordinate(p.x, p.y);
+    }
     // The disc of radius 1 lies within one pixel of its centre.
-    pixel c = coordinate(p.x, p.y);
     int sinistra = std::clamp(c.colonna - 1, 0, b->w);
     int destra = std::clamp(c.colonna + 2, 0, b->w);
     int alto = std::clamp(c.riga - 1, 0, b->h);

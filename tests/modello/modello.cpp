@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <algorithm>
 #include <stdexcept>
 
 namespace modello {
@@ -37,6 +39,18 @@ void scrivi(BITMAP* b, const char* testo, int colonna, int riga, supporto::rgb c
     textout_ex(b, font, testo, colonna, riga, colore(c), -1);
 }
 
+// The legend of one unit (flag 0) or three.
+void disegna_legenda(BITMAP* b, int legenda) {
+    using namespace supporto;
+    if (legenda == 0) {
+        scrivi(b, "Percettrone", 10, 10, ROSSO);
+    } else {
+        scrivi(b, "Percettrone 1", 10, 10, ROSSO);
+        scrivi(b, "Percettrone 2", 10, 20, VERDE);
+        scrivi(b, "Percettrone out", 10, 30, BLU);
+    }
+}
+
 // White ground, black axes and "0", the red "Epoca:" with no number, the gate's discs and
 // name (none without a name), and the legend.
 void disegna_scena(BITMAP* b, const std::string& porta, const int tabella[4], int legenda) {
@@ -51,13 +65,7 @@ void disegna_scena(BITMAP* b, const std::string& porta, const int tabella[4], in
         circlefill(b, centri[i][0], centri[i][1], 3, colore(tabella[i] == 1 ? VERDE : ROSSO));
     }
     scrivi(b, porta.c_str(), 750, 10, NERO);
-    if (legenda == 0) {
-        scrivi(b, "Percettrone", 10, 10, ROSSO);
-    } else {
-        scrivi(b, "Percettrone 1", 10, 10, ROSSO);
-        scrivi(b, "Percettrone 2", 10, 20, VERDE);
-        scrivi(b, "Percettrone out", 10, 30, BLU);
-    }
+    disegna_legenda(b, legenda);
 }
 
 // The window's pixels read off the bitmap, which is then freed.
@@ -185,6 +193,141 @@ supporto::Immagine fotogramma_riproduzione(const std::string& porta, const int t
     disegna_scena(b, porta, tabella, legenda);
     for (const tratto& t : tratti) line(b, t.c0, t.r0, t.c1, t.r1, colore(t.colore));
     scrivi(b, std::to_string(epoca).c_str(), 750, 20, supporto::ROSSO);
+    return copia_e_libera(b);
+}
+
+namespace {
+
+// Where the views other than the input plane keep the input plane's labels: the legend, "Epoca:"
+// with the number (none when negative), the gate's name.
+void etichette_di_vista(BITMAP* b, int porta, int legenda, int epoca) {
+    disegna_legenda(b, legenda);
+    scrivi(b, "Epoca:", 700, 20, supporto::ROSSO);
+    if (epoca >= 0) scrivi(b, std::to_string(epoca).c_str(), 750, 20, supporto::ROSSO);
+    scrivi(b, nome_porta(porta), 750, 10, supporto::NERO);
+}
+
+int colonna_nascosta(double y1) {
+    double c = 500 * y1 + 150;
+    return static_cast<int>(c);
+}
+
+int riga_nascosta(double y2) {
+    double r = 550 - 500 * y2;
+    return static_cast<int>(r);
+}
+
+int larghezza_testo(const char* t) { return 8 * static_cast<int>(std::strlen(t)); }
+
+void disegna_piano_nascosto(BITMAP* b, int porta, const std::vector<pesi>& rete, int epoca) {
+    using namespace supporto;
+    clear_to_color(b, colore(BIANCO));
+    const pesi& o = rete[2];
+    for (int c = 150; c < 650; c++)
+        for (int r = 50; r < 550; r++) {
+            int positivi = 0;
+            for (int di = 0; di < 2; di++)
+                for (int dj = 0; dj < 2; dj++) {
+                    double y1 = (c - 150 + di) / 500.0;
+                    double y2 = (549 - r + dj) / 500.0;
+                    positivi += o.bias + (o.w1 * y1 + o.w2 * y2) >= 0;
+                }
+            if (positivi != 0 && positivi != 4) putpixel(b, c, r, colore(BLU));
+        }
+    line(b, 150, 550, 670, 550, colore(NERO));
+    line(b, 150, 550, 150, 30, colore(NERO));
+    const std::pair<const char*, int> tacche[] = {{"0", 0}, {"0.5", 250}, {"1", 500}};
+    for (const auto& [testo, d] : tacche) {
+        int w = larghezza_testo(testo);
+        line(b, 150 + d, 551, 150 + d, 555, colore(NERO));
+        scrivi(b, testo, 150 + d - w / 2, 560, NERO);
+        line(b, 145, 550 - d, 149, 550 - d, colore(NERO));
+        scrivi(b, testo, 140 - w, 546 - d, NERO);
+    }
+    scrivi(b, "y1", 676, 546, ROSSO);
+    scrivi(b, "y2", 142, 16, VERDE);
+    int c[4], r[4];
+    for (int i = 0; i < 4; i++) {
+        double x1 = INGRESSI[i][0], x2 = INGRESSI[i][1];
+        c[i] = colonna_nascosta(sigmoide(x1, x2, rete[0]));
+        r[i] = riga_nascosta(sigmoide(x1, x2, rete[1]));
+        circlefill(b, c[i], r[i], 3, colore(bersaglio(porta, i) == 1 ? VERDE : ROSSO));
+    }
+    for (int i = 0; i < 4; i++) {
+        std::string nome = std::to_string(INGRESSI[i][0]) + "," + std::to_string(INGRESSI[i][1]);
+        scrivi(b, nome.c_str(), c[i] + 6, r[i] - 12, NERO);
+    }
+    etichette_di_vista(b, porta, 1, epoca);
+}
+
+}  // namespace
+
+supporto::Immagine piano_nascosto(int porta, const std::vector<pesi>& rete, int epoca) {
+    BITMAP* b = finestra_in_memoria();
+    disegna_piano_nascosto(b, porta, rete, epoca);
+    return copia_e_libera(b);
+}
+
+supporto::Immagine piano_nascosto_classificatore(const classificatore& c,
+                                                 const std::vector<punto_classificato>& punti) {
+    BITMAP* b = finestra_in_memoria();
+    int porta = 0;
+    while (c.porta != nome_porta(porta)) porta++;
+    disegna_piano_nascosto(b, porta, c.unita, -1);
+    for (const punto_classificato& p : punti) {
+        double y1 = sigmoide(p.x1, p.x2, c.unita[0]);
+        double y2 = sigmoide(p.x1, p.x2, c.unita[1]);
+        circlefill(b, colonna_nascosta(y1), riga_nascosta(y2), 1,
+                   colore(p.previsione == 1 ? supporto::VERDE : supporto::ROSSO));
+    }
+    return copia_e_libera(b);
+}
+
+supporto::Immagine curva(int porta, int legenda, const std::vector<double>& errori, int epoca,
+                         supporto::rgb tinta) {
+    using namespace supporto;
+    BITMAP* b = finestra_in_memoria();
+    clear_to_color(b, colore(BIANCO));
+    const int n = static_cast<int>(errori.size()) - 1;
+    double massimo = 0;
+    for (int e = 1; e <= n; e++) massimo = std::max(massimo, errori[static_cast<size_t>(e)]);
+    const double alti[] = {0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1, 2};
+    const char* nomi_alti[] = {"0.01", "0.02", "0.05", "0.1", "0.2", "0.5", "1", "2"};
+    const char* nomi_meta[] = {"0.005", "0.01", "0.025", "0.05", "0.1", "0.25", "0.5", "1"};
+    int s = 0;
+    while (s < 7 && alti[s] < massimo) s++;
+    auto colonna = [&](int e) { return 100 + 640 * e / n; };
+    auto riga = [&](int e) { return 520 - static_cast<int>(440 * errori[static_cast<size_t>(e)] / alti[s]); };
+    line(b, 100, 520, 750, 520, colore(NERO));
+    line(b, 100, 520, 100, 70, colore(NERO));
+    int passo = 1;
+    for (int p : {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000}) {
+        passo = p;
+        if (10 * p >= n) break;
+    }
+    for (int e = 0; e <= n; e += passo) {
+        std::string t = std::to_string(e);
+        line(b, colonna(e), 521, colonna(e), 525, colore(NERO));
+        scrivi(b, t.c_str(), colonna(e) - larghezza_testo(t.c_str()) / 2, 530, NERO);
+    }
+    const std::pair<const char*, int> tacche[] = {{"0", 520}, {nomi_meta[s], 300}, {nomi_alti[s], 80}};
+    for (const auto& [testo, r] : tacche) {
+        line(b, 95, r, 99, r, colore(NERO));
+        scrivi(b, testo, 90 - larghezza_testo(testo), r - 4, NERO);
+    }
+    scrivi(b, "epoca", 700, 545, NERO);
+    scrivi(b, "errore dell'epoca: somma di errore^2 / 2", 60, 56, NERO);
+    for (int e = 1; e <= epoca; e++) {
+        int da = std::max(1, e - 1);
+        line(b, colonna(da), riga(da), colonna(e), riga(e), colore(tinta));
+    }
+    if (epoca >= 1) {
+        circlefill(b, colonna(epoca), riga(epoca), 3, colore(tinta));
+        char valore[64];
+        std::snprintf(valore, sizeof valore, "E = %.6f", errori[static_cast<size_t>(epoca)]);
+        scrivi(b, valore, 740 - larghezza_testo(valore), 56, tinta);
+    }
+    etichette_di_vista(b, porta, legenda, epoca);
     return copia_e_libera(b);
 }
 

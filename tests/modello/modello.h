@@ -74,6 +74,29 @@ struct tratto {
 supporto::Immagine fotogramma_riproduzione(const std::string& porta, const int tabella[4], int legenda,
                                            const std::vector<tratto>& tratti, int epoca);
 
+// The hidden plane of a network, y1 (p_ext_1's output) across and y2 (p_ext_2's) up, its unit
+// square 500 pixels a side from column 150, row 550 (y2 = 0) up to row 50: white ground; pout's
+// line, every pixel of the square whose four corners do not give bias + (w1*y1 + w2*y2) one
+// sign; the black axes with ticks and labels at 0, 0.5 and 1, "y1" in red, "y2" in green; the
+// four samples' discs of radius 3 at their images in their targets' colours, then "0,0" ... in
+// black beside each; the three-unit legend, "Epoca:" with the number (none when negative) and
+// the gate's name. `rete` is p_ext_1, p_ext_2, pout.
+supporto::Immagine piano_nascosto(int porta, const std::vector<pesi>& rete, int epoca);
+
+// net_classifier's hidden plane after its run: the plane of its network and gate with no
+// number, then each point's disc of radius 1 at its image (y1, y2), in order.
+supporto::Immagine piano_nascosto_classificatore(const classificatore& c,
+                                                 const std::vector<punto_classificato>& punti);
+
+// A trainer's learning curve at the epoch labelled `epoca`: `errori` holds slot 0 (the start,
+// unused) and one error per epoch of the run. Epochs across from column 100 (0) to 740 (the
+// run's last), the error up from row 520 (0) to row 80 (the scale's top, the smallest of 0.01,
+// 0.02, 0.05, ..., 1, 2 at or above every error); the axes with their labels, the polyline of
+// epochs 1 to `epoca` in `colore`, a disc on the last with "E = " and its value, the legend,
+// "Epoca:" and the number, the gate's name.
+supporto::Immagine curva(int porta, int legenda, const std::vector<double>& errori, int epoca,
+                         supporto::rgb colore);
+
 // The pixels that a filled circle of the radius covers, as offsets from its centre (Allegro's
 // own circlefill on a memory bitmap).
 std::vector<std::pair<int, int>> impronta(int raggio);

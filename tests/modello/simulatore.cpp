@@ -120,6 +120,8 @@ corsa_unita simula_unit_trainer(int porta, unsigned seme, int max_epoche, ordine
     u.bias = estrai();
     u.lr = 0.2;
     c.iniziale = u;
+    c.errori.push_back(std::numeric_limits<double>::quiet_NaN());
+    c.pesi.push_back(u);
     int giusti = 0;
     for (int j = 0; j < max_epoche; j++) {
         if (giusti == 4) {
@@ -132,6 +134,7 @@ corsa_unita simula_unit_trainer(int porta, unsigned seme, int max_epoche, ordine
         scrivi(c.testo, "\nEpoca %d\n", j);
         giusti = 0;
         c.storia.push_back(linea_vuota);
+        double somma = 0;
         for (int i = 0; i < 4; i++) {
             double x1 = INGRESSI[i][0], x2 = INGRESSI[i][1];
             int t = bersaglio(porta, i);
@@ -146,7 +149,10 @@ corsa_unita simula_unit_trainer(int porta, unsigned seme, int max_epoche, ordine
                 correggi(u, x1 * g, x2 * g, g);
             }
             c.storia[static_cast<size_t>(j)] = linea_di(u);
+            somma += errore * errore / 2;
         }
+        c.errori.push_back(somma);
+        c.pesi.push_back(u);
     }
     c.finale = u;
     return c;
@@ -162,6 +168,8 @@ corsa_rete simula_net_trainer(int porta, int max_epoche, std::array<unita, 3> in
     corsa_rete c;
     std::array<unita, 3> u = iniziali;
     unita &a = u[0], &b = u[1], &o = u[2];
+    c.errori.push_back(std::numeric_limits<double>::quiet_NaN());
+    c.pesi.push_back(u);
     int giusti = 0;
     for (int j = 0; j < max_epoche; j++) {
         if (giusti == 4) {
@@ -174,6 +182,7 @@ corsa_rete simula_net_trainer(int porta, int max_epoche, std::array<unita, 3> in
         scrivi(c.testo, "\nEpoca %d\n", j);
         giusti = 0;
         c.storia.push_back({linea_vuota, linea_vuota, linea_vuota});
+        double somma = 0;
         for (int i = 0; i < 4; i++) {
             int x1 = INGRESSI[i][0], x2 = INGRESSI[i][1];
             int t = bersaglio(porta, i);
@@ -198,7 +207,10 @@ corsa_rete simula_net_trainer(int porta, int max_epoche, std::array<unita, 3> in
             }
             if (a.w2 != 0 && b.w2 != 0 && o.w2 != 0)
                 c.storia[static_cast<size_t>(j)] = {linea_di(a), linea_di(b), linea_di(o)};
+            somma += errore * errore / 2;
         }
+        c.errori.push_back(somma);
+        c.pesi.push_back(u);
     }
     c.finali = u;
     return c;

@@ -55,6 +55,11 @@ struct corsa_unita {
     int epoche = 0;             // epochs run when converged
     std::string testo;          // the whole standard output
     std::vector<linea> storia;  // slot k: the line at the end of epoch k
+    // The learning curve and the hidden plane's data, slot e for the epoch the replay labels e
+    // and slot 0 for the start: each epoch's error, the sum over its samples of errore^2 / 2
+    // (NaN at the start), and the unit's weights at its end.
+    std::vector<double> errori;
+    std::vector<unita> pesi;
 };
 // The order in which the unit trainer's gradient multiplies its three factors: the stated one,
 // (error * y) * (1 - y), and two others that a fault could use, to choose seeds where they differ.
@@ -73,6 +78,8 @@ struct corsa_rete {
     int correzioni_epoca_0 = 0;
     std::string testo;
     std::vector<std::array<linea, 3>> storia;
+    std::vector<double> errori;              // as in corsa_unita: the network's error
+    std::vector<std::array<unita, 3>> pesi;  // p_ext_1, p_ext_2, pout
 };
 // `iniziali` replaces the fixed starting weights, for a test build that starts elsewhere.
 corsa_rete simula_net_trainer(int porta, int max_epoche = 10000,

@@ -102,8 +102,9 @@ struct allenatore {
     std::string eseguibile;  // its path
     std::vector<std::string> ambiente;
     int epoche;
-    std::string testo;                    // the whole stdout
-    std::function<Immagine(int)> quadro;  // the model's frame of an epoch
+    std::string testo;                        // the whole stdout
+    std::function<Immagine(int)> quadro;      // the model's frame of an epoch
+    std::vector<std::string> argomenti = {};  // given before --step
 };
 
 allenatore unit_trainer(unsigned seme) {
@@ -145,14 +146,18 @@ int epoca_del_titolo(const allenatore& a, const std::string& t) {
 class Replay {
   public:
     explicit Replay(const allenatore& a)
-        : a_(a), p_(avvio{.eseguibile = a.eseguibile, .argomenti = {"--step"}, .ambiente = a.ambiente}) {}
+        : a_(a),
+          p_(avvio{.eseguibile = a.eseguibile, .argomenti = con_step(a.argomenti), .ambiente = a.ambiente}) {}
 
     Processo& processo() { return p_; }
 
     // Waits until the window shows epoch `epoca`'s frame under its title, and checks both.
     void mostra(int epoca, const std::string& stato, const std::string& dopo) {
-        std::string t = titolo(a_, epoca, stato);
-        Immagine atteso = a_.quadro(epoca);
+        vede(a_.quadro(epoca), titolo(a_, epoca, stato), dopo, epoca);
+    }
+
+    // Waits until the window shows `atteso` under the title `t`, and checks both.
+    void vede(const Immagine& atteso, const std::string& t, const std::string& dopo, int epoca) {
         vista_finestra v = attendi_vista(
             [&](const vista_finestra& v) { return v.titolo == t && v.immagine.pixel == atteso.pixel; });
         EXPECT_EQ(v.titolo, t) << "after " << dopo << "\n" << p_.errori();
@@ -191,6 +196,11 @@ class Replay {
     }
 
   private:
+    static std::vector<std::string> con_step(std::vector<std::string> argomenti) {
+        argomenti.push_back("--step");
+        return argomenti;
+    }
+
     const allenatore& a_;
     Processo p_;
 };
@@ -268,6 +278,90 @@ TEST(PassoPasso, NetTrainerXorPagesAndEscape) {
     ASSERT_TRUE(r.processo().attendi(10));
     EXPECT_TRUE(uscito_con_zero(r.processo().stato()));
     EXPECT_TRUE(stesso_testo(a.testo, r.processo().uscita()));
+}
+
+namespace {
+
+// A view's frame of an epoch, and its name as the title shows it (empty for the input plane).
+struct vista_attesa {
+    std::string nome;
+    std::function<Immagine(int)> quadro;
+};
+
+std::string titolo_in_vista(const allenatore& a, const vista_attesa& v, int epoca, const std::string& stato) {
+    std::string t = titolo(a, epoca, stato);
+    return v.nome.empty() ? t : a.nome + " - " + v.nome + " - " + t.substr(a.nome.size() + 3);
+}
+
+std::vector<modello::pesi> rete_di(const std::array<unita, 3>& u) {
+    std::vector<modello::pesi> v;
+    for (const unita& p : u) v.push_back({p.w1, p.w2, p.bias});
+    return v;
+}
+
+// One step of a walk through the views: the keys, then the view and the epoch they end on.
+struct passo_viste {
+    std::string tasti;
+    int vista;
+    int epoca;
+    std::string stato = "in pausa";
+};
+
+// Walks a stepped replay started in views[passi[0].vista], checking every frame and title.
+void cammina(const allenatore& a, const std::vector<vista_attesa>& viste,
+             const std::vector<passo_viste>& passi) {
+    Xvfb x(true);
+    Replay r(a);
+    for (const passo_viste& p : passi) {
+        if (!p.tasti.empty()) premi_tasto(p.tasti);
+        const vista_attesa& v = viste[static_cast<size_t>(p.vista)];
+        r.vede(v.quadro(p.epoca), titolo_in_vista(a, v, p.epoca, p.stato),
+               p.tasti.empty() ? "the start" : p.tasti, p.epoca);
+    }
+    EXPECT_TRUE(stesso_testo(a.testo, r.processo().uscita())) << "the trace does not change with the view";
+    premi_tasto();
+    ASSERT_TRUE(r.processo().attendi(10));
+    EXPECT_TRUE(uscito_con_zero(r.processo().stato()));
+    EXPECT_EQ(r.processo().errori(), "");
+}
+
+}  // namespace
+
+// net_trainer on XOR from the hidden plane: V goes to the curve, to the input plane and back,
+// each time at the epoch shown; moves keep the view; the title names the view.
+TEST(PassoPasso, NetTrainerXorVThroughTheViews) {
+    corsa_rete c = simula_net_trainer(2);
+    allenatore a = net_trainer_xor();
+    a.argomenti = {"--view", "hidden"};
+    std::vector<vista_attesa> viste = {
+        {"piano nascosto",
+         [&](int e) { return modello::piano_nascosto(2, rete_di(c.pesi[static_cast<size_t>(e)]), e); }},
+        {"curva dell'errore", [&](int e) { return modello::curva(2, 1, c.errori, e, BLU); }},
+        {"", a.quadro}};
+    cammina(a, viste,
+            {{"", 0, 1},
+             {"Next", 0, 233},
+             {"v", 1, 233},
+             {"v", 2, 233},
+             {"v", 0, 233},
+             {"End", 0, 2326},
+             {"v", 1, 2326},
+             {"Home", 1, 1},
+             {"--delay 0 Right v Right", 2, 3},
+             {"Escape", 2, 2326, "fine"}});
+}
+
+// unit_trainer (AND, seed 2: 37 epochs) from the curve: V alternates with the input plane.
+TEST(PassoPasso, UnitTrainerVBetweenCurveAndPlane) {
+    corsa_unita c = simula_unit_trainer(0, 2);
+    allenatore a = unit_trainer(2);
+    a.argomenti = {"--view=curve"};
+    std::vector<vista_attesa> viste = {
+        {"curva dell'errore", [&](int e) { return modello::curva(0, 0, c.errori, e, ROSSO); }},
+        {"", a.quadro}};
+    cammina(
+        a, viste,
+        {{"", 0, 1}, {"Right", 0, 2}, {"v", 1, 2}, {"v", 0, 2}, {"End", 0, 37}, {"Return", 0, 37, "fine"}});
 }
 
 namespace {

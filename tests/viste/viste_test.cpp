@@ -1,0 +1,245 @@
+// --view in a real window: the frame each view leaves at the final wait, for the trainers after
+// their replay and for net_classifier after its points, exact against the independent model's
+// frame; the trace on stdout the same whatever the view; and the pictures and films of a view.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "aiuti.h"
+#include "lettura.h"
+#include "modello.h"
+#include "simulatore.h"
+#include "supporto.h"
+
+using namespace supporto;
+using namespace simulatore;
+
+namespace {
+
+std::vector<modello::pesi> rete_di(const std::array<unita, 3>& u) {
+    std::vector<modello::pesi> v;
+    for (const unita& p : u) v.push_back({p.w1, p.w2, p.bias});
+    return v;
+}
+
+// One run with a view: its command, the frame it must end on and its whole stdout.
+struct caso_vista {
+    const char* nome;
+    std::string eseguibile;
+    std::vector<std::string> argomenti;
+    std::function<Immagine()> atteso;
+    std::function<std::string()> testo;
+};
+
+void PrintTo(const caso_vista& c, std::ostream* os) { *os << c.nome; }
+
+// net_trainer built for a gate, its last frame in the hidden plane.
+caso_vista rete_nascosta(const char* nome, int porta, const char* variante_porta) {
+    return {nome,
+            variante(variante_porta),
+            {"--view", "hidden", "--pause", "0"},
+            [porta] {
+                corsa_rete c = simula_net_trainer(porta);
+                return modello::piano_nascosto(porta, rete_di(c.pesi.back()), c.epoche);
+            },
+            [porta] { return simula_net_trainer(porta).testo; }};
+}
+
+// unit_trainer for a gate and a seed, its curve at the last epoch in the unit's red.
+caso_vista unita_curva(const char* nome, int porta, unsigned seme) {
+    return {nome,
+            programma("unit_trainer"),
+            {"--gate", nome_porta(porta), "--seed", std::to_string(seme), "--view=curve", "--pause=0"},
+            [porta, seme] {
+                corsa_unita c = simula_unit_trainer(porta, seme);
+                return modello::curva(porta, 0, c.errori, c.epoche, ROSSO);
+            },
+            [porta, seme] { return simula_unit_trainer(porta, seme).testo; }};
+}
+
+// net_classifier's points at their images, over the hidden plane of the scene's gate.
+caso_vista classificatore_nascosto(const char* nome, int porta, unsigned seme) {
+    return {nome,
+            programma("net_classifier"),
+            {"--view", "hidden", "--gate", nome_porta(porta), "--seed", std::to_string(seme)},
+            [porta, seme] {
+                modello::classificatore c = modello::net_classifier();
+                c.porta = nome_porta(porta);
+                for (int i = 0; i < 4; i++) c.tabella[i] = bersaglio(porta, i);
+                return modello::piano_nascosto_classificatore(c, modello::punti(c, seme));
+            },
+            [seme] {
+                std::string s;
+                for (const auto& p : modello::punti(modello::net_classifier(), seme)) s += modello::riga(p);
+                return s;
+            }};
+}
+
+class UltimoQuadro : public ::testing::TestWithParam<caso_vista> {};
+
+}  // namespace
+
+// The frame at the final wait, pixel for pixel, then the key; stdout is the plain run's.
+TEST_P(UltimoQuadro, ExactAgainstTheModel) {
+    const caso_vista& c = GetParam();
+    Immagine atteso = c.atteso();
+    Xvfb x;
+    Processo p(avvio{.eseguibile = c.eseguibile, .argomenti = c.argomenti});
+    Immagine im = attendi_immagine([&](const Immagine& i) { return i.pixel == atteso.pixel; }, 120);
+    std::string d = differenze(im, atteso);
+    EXPECT_EQ(d, "") << p.errori();
+    if (!d.empty()) salva_ppm(im, ::testing::TempDir() + c.nome + ".ppm");
+    ASSERT_TRUE(p.vivo()) << "it waits for a key";
+    premi_tasto();
+    ASSERT_TRUE(p.attendi(20));
+    EXPECT_TRUE(uscito_con_zero(p.stato()));
+    EXPECT_TRUE(stesso_testo(c.testo(), p.uscita()));
+    EXPECT_EQ(p.errori(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Viste, UltimoQuadro,
+    ::testing::Values(rete_nascosta("NetTrainerXorHidden", 2, "net_trainer_porta_XOR"),
+                      rete_nascosta("NetTrainerOrHidden", 1, "net_trainer_porta_OR"),
+                      caso_vista{"NetTrainerXorCurve",
+                                 variante("net_trainer_porta_XOR"),
+                                 {"--view", "curve", "--pause", "0"},
+                                 [] {
+                                     corsa_rete c = simula_net_trainer(2);
+                                     return modello::curva(2, 1, c.errori, c.epoche, BLU);
+                                 },
+                                 [] { return simula_net_trainer(2).testo; }},
+                      unita_curva("UnitTrainerAndCurve", 0, 2), unita_curva("UnitTrainerOrCurve", 1, 1),
+                      classificatore_nascosto("NetClassifierXorHidden", 2, 7),
+                      classificatore_nascosto("NetClassifierAndHidden", 0, 3)),
+    [](const ::testing::TestParamInfo<caso_vista>& i) { return std::string(i.param.nome); });
+
+// The model itself, on facts worked out by hand: the hidden plane's mapping, and a curve's
+// scale and first point.
+TEST(Viste, ModelKnownPixels) {
+    // XOR's starting network sends (0,0) through p_ext_1 to sigmoid(0.729138) and through
+    // p_ext_2 to sigmoid(0.833102): 0.674616... and 0.697010..., so column 487, row 201.
+    corsa_rete c = simula_net_trainer(2);
+    Immagine im = modello::piano_nascosto(2, rete_di(c.pesi[0]), 0);
+    EXPECT_EQ(im.at(487, 201), ROSSO);
+    EXPECT_EQ(im.at(150, 300), NERO) << "the y2 axis";
+    EXPECT_EQ(im.at(400, 550), NERO) << "the y1 axis";
+    // pout at the start: -0.004388 y1 + 0.090205 y2 - 0.067931 = 0 meets y1 = 0 at y2 = 0.753...,
+    // row 550 - 376.5: the pixel of row 173 at column 150 is the axis, 151 is on the line.
+    EXPECT_EQ(im.at(151, 173), BLU);
+}
+
+namespace {
+
+// One view's picture or film: the command (a file path appended), and the frames expected in
+// it, each with its epoch.
+struct caso_file {
+    const char* nome;
+    std::string eseguibile;
+    std::vector<std::string> argomenti;
+    std::function<std::vector<Immagine>()> attesi;
+};
+
+void PrintTo(const caso_file& c, std::ostream* os) { *os << c.nome; }
+
+class FileDiVista : public ::testing::TestWithParam<caso_file> {};
+
+std::vector<Immagine> curve_di_unita(int porta, unsigned seme) {
+    corsa_unita c = simula_unit_trainer(porta, seme);
+    std::vector<Immagine> v;
+    for (int e = 1; e <= c.epoche; e++) v.push_back(modello::curva(porta, 0, c.errori, e, ROSSO));
+    return v;
+}
+
+}  // namespace
+
+// --save and --film with no display draw the view in force: the picture is the model's last
+// frame of the view, the film every frame of the view's replay in order.
+TEST_P(FileDiVista, ExactAgainstTheModel) {
+    const caso_file& c = GetParam();
+    cartella_temporanea cartella;
+    bool film = std::find(c.argomenti.begin(), c.argomenti.end(), "--film") != c.argomenti.end();
+    std::string percorso = (cartella.percorso / (film ? "ripresa.gif" : "quadro.png")).string();
+    std::vector<std::string> argomenti = c.argomenti;
+    argomenti.push_back(percorso);
+    Processo p(avvio{.eseguibile = c.eseguibile, .argomenti = argomenti, .senza_display = true});
+    ASSERT_TRUE(p.attendi(300)) << "still running";
+    EXPECT_TRUE(uscito_con_zero(p.stato())) << p.errori();
+    std::vector<Immagine> attesi = c.attesi();
+    if (!film) {
+        EXPECT_EQ(differenze(lettura::leggi_png(percorso), attesi.back()), "");
+        return;
+    }
+    lettura::film f = lettura::leggi_gif(percorso);
+    ASSERT_TRUE(f.letto);
+    ASSERT_EQ(f.fotogrammi.size(), attesi.size());
+    for (size_t i = 0; i < attesi.size(); i++)
+        EXPECT_EQ(differenze(f.fotogrammi[i].quadro, attesi[i]), "") << "film frame " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Viste, FileDiVista,
+    ::testing::Values(caso_file{"NetTrainerXorHiddenPicture",
+                                variante("net_trainer_porta_XOR"),
+                                {"--no-window", "--view", "hidden", "--save"},
+                                [] {
+                                    corsa_rete c = simula_net_trainer(2);
+                                    return std::vector<Immagine>{
+                                        modello::piano_nascosto(2, rete_di(c.pesi.back()), c.epoche)};
+                                }},
+                      caso_file{"NetTrainerOrHiddenFilm",
+                                variante("net_trainer_porta_OR"),
+                                {"--no-window", "--view", "hidden", "--pause", "20", "--film"},
+                                [] {
+                                    corsa_rete c = simula_net_trainer(1);
+                                    std::vector<Immagine> v;
+                                    for (int e = 1; e <= c.epoche; e++)
+                                        v.push_back(modello::piano_nascosto(
+                                            1, rete_di(c.pesi[static_cast<size_t>(e)]), e));
+                                    return v;
+                                }},
+                      caso_file{"UnitTrainerAndCurveFilm",
+                                programma("unit_trainer"),
+                                {"--no-window", "--seed", "2", "--view", "curve", "--pause", "20", "--film"},
+                                [] { return curve_di_unita(0, 2); }},
+                      caso_file{"UnitTrainerNorCurvePicture",
+                                programma("unit_trainer"),
+                                {"--no-window", "--gate", "NOR", "--seed", "9", "--view", "curve", "--save"},
+                                [] { return curve_di_unita(4, 9); }},
+                      caso_file{"NetClassifierHiddenPicture",
+                                programma("net_classifier"),
+                                {"--no-window", "--gate", "XOR", "--seed", "5", "--view", "hidden", "--save"},
+                                [] {
+                                    modello::classificatore c = modello::net_classifier();
+                                    c.porta = "XOR";
+                                    for (int i = 0; i < 4; i++) c.tabella[i] = bersaglio(2, i);
+                                    return std::vector<Immagine>{
+                                        modello::piano_nascosto_classificatore(c, modello::punti(c, 5))};
+                                }}),
+    [](const ::testing::TestParamInfo<caso_file>& i) { return std::string(i.param.nome); });
+
+// Under --step, V then Escape: the picture is the view the window shows at the final wait, the
+// curve here, though the run began in the hidden plane.
+TEST(Viste, SavedPictureIsTheViewInForce) {
+    cartella_temporanea cartella;
+    std::string png = (cartella.percorso / "quadro.png").string();
+    corsa_rete c = simula_net_trainer(2);
+    Immagine atteso = modello::curva(2, 1, c.errori, c.epoche, BLU);
+    Xvfb x(true);
+    Processo p(avvio{.eseguibile = variante("net_trainer_porta_XOR"),
+                     .argomenti = {"--view", "hidden", "--step", "--save", png},
+                     .segna_attesa = true});
+    ASSERT_TRUE(attendi_finestra());
+    ASSERT_TRUE(attendi_rapporto(p, RAPPORTO_RETE, 60)) << p.errori();
+    premi_tasto("v");
+    premi_tasto("Escape");
+    ASSERT_TRUE(p.attendi_attesa(60)) << p.errori();
+    premi_tasto();
+    ASSERT_TRUE(p.attendi(20));
+    EXPECT_TRUE(uscito_con_zero(p.stato())) << p.errori();
+    EXPECT_EQ(differenze(lettura::leggi_png(png), atteso), "");
+}
