@@ -43,8 +43,11 @@ int main(int argc, char* argv[]) {
     avvia_programma(o, 0);
     const std::array<int, NUM_CAMPIONI> target = target_porta(o.tipo);
     percettrone unita = crea_percettrone();
+    unita.lr = o.tasso;
+    const percettrone inizio = unita;
     int rosso = colore_rosso();
     storia linee = nuova_storia();
+    storia_pesi pesi;
 
     auto campione = [&](int i, int j) {
         // A close of the window ends the run here, between two whole trace blocks.
@@ -62,15 +65,20 @@ int main(int argc, char* argv[]) {
             correggi_pesi(&unita, x1 * g, x2 * g, g);
         }
         linee[static_cast<std::size_t>(j)] = retta_di(unita);
+        registra_pesi(&pesi, j, unita);
         return giusto;
     };
 
     int epoche = allena_con_traccia(MAX_EPOCHE, campione, {&linee});
-    if (epoche == 0) {
+    if (epoche > 0) {
+        stampa_risultati_unit_trainer(unita);
+    } else {
         segnala_non_appresa(o.tipo, MAX_EPOCHE);
-        return 0;
+        if (!ripercorre_il_fallimento(o)) {
+            return 0;
+        }
+        epoche = MAX_EPOCHE;
     }
-    stampa_risultati_unit_trainer(unita);
-    riproduci_e_attendi(o, 0, epoche, {{&linee, rosso}});
+    riproduci_e_attendi(o, 0, epoche, {{&linee, rosso, &pesi, &inizio}});
     return 0;
 }

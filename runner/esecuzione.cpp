@@ -102,13 +102,27 @@ void segnala_non_appresa(int tipo, int max_epoche) {
                  max_epoche == 1 ? "epoca" : "epoche");
 }
 
-void mostra_epoca(int tipo, int legenda, int k, std::initializer_list<storia_colorata> storie) {
-    disegna_fotogramma(fotogramma, tipo, legenda, k, storie);
+void mostra_epoca(int tipo, int legenda, int k, std::initializer_list<storia_colorata> storie,
+                  aspetto_ripresa a) {
+    disegna_fotogramma(fotogramma, tipo, legenda, k, storie, a);
+    mostra_fotogramma(fotogramma);
+}
+
+void ombreggia_piano(const opzioni& o, int legenda, std::initializer_list<percettrone> unita) {
+    if (!o.ombra || fotogramma == nullptr) {
+        return;
+    }
+    rete_del_piano rete{static_cast<int>(unita.size()), {}};
+    int u = 0;
+    for (const percettrone& p : unita) {
+        if (u < 3) rete.p[u++] = p;
+    }
+    disegna_piano(fotogramma, o.tipo, legenda, &rete);
     mostra_fotogramma(fotogramma);
 }
 
 void riproduci(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
-               int pausa_ms) {
+               int pausa_ms, aspetto_ripresa a) {
     // Trace and report are complete: one flush puts them out before the long replay, so that a
     // signal, a close or a lost X server during it or the key wait loses none of them.
     svuota_stampe();
@@ -118,7 +132,7 @@ void riproduci(int tipo, int legenda, int epoche, std::initializer_list<storia_c
     for (int k = 0; k < epoche; k++) {
         // Between two frames: each pause stays the one nanosleep it is, so a close waits for it.
         termina_se_chiusa();
-        mostra_epoca(tipo, legenda, k, storie);
+        mostra_epoca(tipo, legenda, k, storie, a);
         sleep_ms(pausa_ms);
     }
 }

@@ -32,15 +32,21 @@ void segnala_non_appresa(int tipo, int max_epoche);
 // The run's frame, in which every picture of it is drawn (nullptr when nothing would be shown).
 BITMAP* fotogramma_della_corsa();
 
-// Draws the replay frame of epoch k + 1 (disegna_fotogramma) into the run's frame and shows it
-// whole in the window.
-void mostra_epoca(int tipo, int legenda, int k, std::initializer_list<storia_colorata> storie);
+// Draws the replay's frame k (disegna_fotogramma) into the run's frame and shows it whole in the
+// window.
+void mostra_epoca(int tipo, int legenda, int k, std::initializer_list<storia_colorata> storie,
+                  aspetto_ripresa a = {});
 
-// One frame per epoch: a fresh scene, slot k of every history in its colour, the label k + 1,
-// shown whole, then the pause. A close of the window ends the program before the next frame. The last frame
-// stays on screen. Without a window there is nothing to replay.
+// One frame after another, `epoche` of them: a fresh scene, every unit's line of the frame's
+// epoch in its colour, the label, shown whole, then the pause. A close of the window ends the
+// program before the next frame. The last frame stays on screen. Without a window there is
+// nothing to replay.
 void riproduci(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
-               int pausa_ms);
+               int pausa_ms, aspetto_ripresa a = {});
+
+// With --shade, redraws the classifier's scene over the shade of its units (one, or the
+// network's three) and shows it; then the points go over it. Without the option, nothing.
+void ombreggia_piano(const opzioni& o, int legenda, std::initializer_list<percettrone> unita);
 
 // The classifiers' pause once every point is drawn, with a window; none without one.
 void pausa_finale(int pausa_ms);

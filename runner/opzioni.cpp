@@ -2,12 +2,16 @@
 
 #include <getopt.h>
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <strings.h>
 #include <vector>
 
 #include "core/porte.h"
+#include "process/lingua.h"
+#include "process/stampabile.h"
 
 #ifndef PERCETTRONI_VERSIONE
 #define PERCETTRONI_VERSIONE "sviluppo"
@@ -23,6 +27,8 @@ enum codice_opzione : int {
     WEIGHTS,
     NO_WINDOW,
     STEP,
+    SHADE,
+    RATE,
     HELP,
     VERSION,
 };
@@ -35,7 +41,9 @@ std::vector<option> opzioni_di(const programma& p) {
     if (p.seme) v.push_back({"seed", required_argument, nullptr, SEED});
     if (riproduce) v.push_back({"pause", required_argument, nullptr, PAUSE});
     if (riproduce) v.push_back({"step", no_argument, nullptr, STEP});
+    if (riproduce) v.push_back({"rate", required_argument, nullptr, RATE});
     if (p.pesi) v.push_back({"weights", required_argument, nullptr, WEIGHTS});
+    v.push_back({"shade", no_argument, nullptr, SHADE});
     v.push_back({"no-window", no_argument, nullptr, NO_WINDOW});
     v.push_back({"help", no_argument, nullptr, HELP});
     v.push_back({"version", no_argument, nullptr, VERSION});
@@ -78,6 +86,17 @@ bool leggi_intero(const char* testo, unsigned long long massimo, unsigned long l
         v = v * 10 + static_cast<unsigned long long>(*c - '0');
         if (v > massimo) return false;
     }
+    *valore = v;
+    return true;
+}
+
+// A decimal number alone (no blanks), read in the same way whatever the locale, from `minimo`
+// to `massimo`; "nan" and infinities are outside.
+bool leggi_decimale(const char* testo, double minimo, double massimo, double* valore) {
+    const char* fine = testo + std::strlen(testo);
+    double v = 0;
+    auto [dove, errore] = std::from_chars(testo, fine, v, std::chars_format::general);
+    if (errore != std::errc() || dove != fine || !(v >= minimo && v <= massimo)) return false;
     *valore = v;
     return true;
 }
@@ -156,6 +175,16 @@ esito_opzioni analizza_opzioni(int argc, char* argv[], const programma& p) {
             case STEP:
                 o.passo_passo = true;
                 break;
+            case SHADE:
+                o.ombra = true;
+                break;
+            case RATE:
+                if (!leggi_decimale(optarg, TASSO_MINIMO, TASSO_MASSIMO, &o.tasso)) {
+                    return errore(traduci("tasso non valido:") + std::string(" ") +
+                                  tra_virgolette(testo_stampabile(optarg)) + " " +
+                                  traduci("(un numero da 0.001 a 100)"));
+                }
+                break;
             case HELP:
                 esito.cosa = richiesta::aiuto;
                 return esito;
@@ -208,7 +237,10 @@ std::string testo_aiuto(const programma& p) {
     s += "  --gate=PORTA     la porta: " + nomi_porte() + ",\n";
     s += "                   in maiuscole o minuscole (senza opzione: " + std::string(nome_porta(p.tipo)) +
          ")\n";
-    if (p.seme) {
+    if (p.seme && p.senza_seme != nullptr) {
+        s += "  --seed=N         il seme dei numeri casuali, da 0 a 4294967295, che dà\n";
+        s += "                   i pesi iniziali (senza opzione: " + std::string(p.senza_seme) + ")\n";
+    } else if (p.seme) {
         s += "  --seed=N         il seme dei numeri casuali, da 0 a 4294967295\n";
         s += "                   (senza opzione: l'ora corrente)\n";
     }
@@ -219,13 +251,20 @@ std::string testo_aiuto(const programma& p) {
         s += "  --step           la ripresa si guida coi tasti: Destra o Spazio avanti,\n";
         s += "                   Sinistra indietro, PagGiù e PagSu un decimo della ripresa,\n";
         s += "                   Inizio e Fine la prima e l'ultima epoca, P avvia e ferma,\n";
-        s += "                   Invio o Esc lascia la ripresa sull'ultima epoca\n";
+        s += "                   Invio o Esc lascia la ripresa sull'ultima epoca; parte\n";
+        s += "                   dai pesi iniziali (epoca 0) e ripercorre anche una porta\n";
+        s += "                   non appresa\n";
+        s += "  --rate=R         il tasso di apprendimento di ogni percettrone, da 0.001\n";
+        s += "                   a 100 (senza opzione: 0.2)\n";
     }
     if (p.pesi) {
         s += "  --weights=FILE   i pesi del rapporto di " + std::string(autore_del_rapporto(p.report)) +
              " in FILE (anche l'intera\n";
         s += "                   traccia); - per lo standard input (senza opzione: i propri)\n";
     }
+    s += "  --shade          colora il piano secondo l'uscita calcolata in ogni punto:\n";
+    s += "                   verde dove la previsione è 1, rosso dove è 0, più chiaro\n";
+    s += "                   vicino a 0.5\n";
     s += "  --no-window      solo la traccia, senza finestra e senza tasto finale\n";
     s += "  --help           mostra questo aiuto ed esce\n";
     s += "  --version        mostra la versione ed esce\n\n";

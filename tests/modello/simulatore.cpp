@@ -100,14 +100,15 @@ double gradiente(double errore, double y, ordine_gradiente ordine) {
 
 }  // namespace
 
-corsa_unita simula_unit_trainer(int porta, unsigned seme, int max_epoche, ordine_gradiente ordine) {
+corsa_unita simula_unit_trainer(int porta, unsigned seme, int max_epoche, ordine_gradiente ordine,
+                                double lr) {
     corsa_unita c;
     std::srand(seme);
     unita u;
     u.w1 = estrai();
     u.w2 = estrai();
     u.bias = estrai();
-    u.lr = 0.2;
+    u.lr = lr;
     c.iniziale = u;
     int giusti = 0;
     for (int j = 0; j < max_epoche; j++) {
@@ -136,6 +137,7 @@ corsa_unita simula_unit_trainer(int porta, unsigned seme, int max_epoche, ordine
             }
             c.storia[static_cast<size_t>(j)] = linea_di(u);
         }
+        c.pesi.push_back(u);
     }
     c.finale = u;
     return c;
@@ -145,6 +147,18 @@ std::array<unita, 3> pesi_iniziali_rete() {
     return {{{1.332870, -0.628797, 0.729138, 0.2},
              {0.459249, 0.394682, 0.833102, 0.2},
              {-0.004388, 0.090205, -0.067931, 0.2}}};
+}
+
+std::array<unita, 3> pesi_casuali_rete(unsigned seme, double lr) {
+    std::srand(seme);
+    std::array<unita, 3> u{};
+    for (unita& v : u) {
+        v.w1 = estrai();
+        v.w2 = estrai();
+        v.bias = estrai();
+        v.lr = lr;
+    }
+    return u;
 }
 
 corsa_rete simula_net_trainer(int porta, int max_epoche, std::array<unita, 3> iniziali) {
@@ -188,6 +202,7 @@ corsa_rete simula_net_trainer(int porta, int max_epoche, std::array<unita, 3> in
             if (a.w2 != 0 && b.w2 != 0 && o.w2 != 0)
                 c.storia[static_cast<size_t>(j)] = {linea_di(a), linea_di(b), linea_di(o)};
         }
+        c.pesi.push_back(u);
     }
     c.finali = u;
     return c;

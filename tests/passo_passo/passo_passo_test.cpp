@@ -106,27 +106,30 @@ struct allenatore {
     std::function<Immagine(int)> quadro;  // the model's frame of an epoch
 };
 
+// Epoch 0 is the start, the lines of the starting weights; epoch e > 0 the lines after it.
 allenatore unit_trainer(unsigned seme) {
     corsa_unita c = simula_unit_trainer(0, seme);
     std::vector<linea> storia = c.storia;
+    linea inizio = linea_di(c.iniziale);
     return {"unit_trainer",
             supporto::programma("unit_trainer"),
             con_seme(seme),
             c.epoche,
             c.testo,
-            [storia](int e) {
-                return quadro_atteso(0, 0, {{storia[static_cast<size_t>(e - 1)], ROSSO}}, e);
+            [storia, inizio](int e) {
+                return quadro_atteso(0, 0, {{e == 0 ? inizio : storia[static_cast<size_t>(e - 1)], ROSSO}}, e);
             }};
 }
 
 allenatore net_trainer_xor() {
     corsa_rete c = simula_net_trainer(2);
     std::vector<std::array<linea, 3>> storia = c.storia;
-    return {
-        "net_trainer_porta_XOR", variante("net_trainer_porta_XOR"), {}, c.epoche, c.testo, [storia](int e) {
-            const std::array<linea, 3>& s = storia[static_cast<size_t>(e - 1)];
-            return quadro_atteso(2, 1, {{s[0], ROSSO}, {s[1], VERDE}, {s[2], BLU}}, e);
-        }};
+    std::array<unita, 3> u = pesi_iniziali_rete();
+    storia.insert(storia.begin(), {linea_di(u[0]), linea_di(u[1]), linea_di(u[2])});
+    return {"net_trainer_porta_XOR", variante("net_trainer_porta_XOR"), {}, c.epoche, c.testo, [storia](int e) {
+                const std::array<linea, 3>& s = storia[static_cast<size_t>(e)];
+                return quadro_atteso(2, 1, {{s[0], ROSSO}, {s[1], VERDE}, {s[2], BLU}}, e);
+            }};
 }
 
 // The title for an epoch and a state ("in pausa", "in riproduzione", "fine").
@@ -211,25 +214,25 @@ TEST(PassoPasso, UnitTrainerEveryKey) {
     ASSERT_EQ(a.epoche, 37);
     Xvfb x(true);
     Replay r(a);
-    r.mostra(1, "in pausa", "the start");
+    r.mostra(0, "in pausa", "the start");
     // The trace and the report are out whole before any key.
     EXPECT_TRUE(stesso_testo(a.testo, r.processo().uscita()));
+    r.premi("Left", 0);
+    r.premi("Right", 1);
+    r.premi("space", 2);
     r.premi("Left", 1);
-    r.premi("Right", 2);
-    r.premi("space", 3);
-    r.premi("Left", 2);
-    r.premi("Next", 12);  // a tenth of 37 is less than 10: 10 epochs
-    r.premi("Prior", 2);
+    r.premi("Next", 11);  // a tenth of 38 frames is less than 10: 10 epochs
     r.premi("Prior", 1);
+    r.premi("Prior", 0);
     // A key that cannot move shows no change; the next move shows it did not wrap either.
-    r.premi("Right", 2);
+    r.premi("Right", 1);
     r.premi("End", 37);
     r.premi("Right", 37);
     r.premi("Next", 37);
     r.premi("Left", 36);
-    r.premi("Home", 1);
-    r.premi(raffica("Right", 9), 10);
-    r.premi(raffica("Left", 4), 6);
+    r.premi("Home", 0);
+    r.premi(raffica("Right", 9), 9);
+    r.premi(raffica("Left", 4), 5);
     int k = r.suona_e_ferma(8);
     ASSERT_GT(k, 0);
     r.premi("Right", k + 1);
@@ -245,23 +248,24 @@ TEST(PassoPasso, UnitTrainerEveryKey) {
     EXPECT_EQ(r.processo().errori(), "");
 }
 
-// The network on XOR (2326 epochs: a page is 232) with its three lines, left with Escape.
+// The network on XOR (2326 epochs and the start: a page is 232) with its three lines, left with
+// Escape.
 TEST(PassoPasso, NetTrainerXorPagesAndEscape) {
     allenatore a = net_trainer_xor();
     ASSERT_EQ(a.epoche, 2326);
     Xvfb x(true);
     Replay r(a);
-    r.mostra(1, "in pausa", "the start");
+    r.mostra(0, "in pausa", "the start");
     EXPECT_TRUE(stesso_testo(a.testo, r.processo().uscita()));
-    r.premi("Next", 233);
-    r.premi("Next", 465);
-    r.premi("Prior", 233);
+    r.premi("Next", 232);
+    r.premi("Next", 464);
+    r.premi("Prior", 232);
     r.premi("End", 2326);
     r.premi("Next", 2326);
     r.premi("Left", 2325);
-    r.premi("Home", 1);
-    r.premi("Prior", 1);
-    r.premi(raffica("space", 30), 31);
+    r.premi("Home", 0);
+    r.premi("Prior", 0);
+    r.premi(raffica("space", 30), 30);
     ASSERT_GT(r.suona_e_ferma(60), 0);
     r.premi("Escape", 2326, "fine");
     premi_tasto();
@@ -322,13 +326,13 @@ TEST(PassoPasso, HeldKeyMovesOneEpochForEachRepeat) {
     allenatore a = net_trainer_xor();
     Xvfb x(true);
     Replay r(a);
-    r.mostra(1, "in pausa", "the start");
+    r.mostra(0, "in pausa", "the start");
     ContaPressioni conta;
     ASSERT_EQ(conta.pressioni(), 0);
     ASSERT_EQ(std::system("xdotool mousemove 400 300 keydown Right sleep 1.5 keyup Right"), 0);
     int n = conta.pressioni();
     ASSERT_GT(n, 5) << "the server did not repeat the held key";
-    r.mostra(1 + n, "in pausa", std::to_string(n) + " presses of a held Right");
+    r.mostra(n, "in pausa", std::to_string(n) + " presses of a held Right");
 }
 
 // Keys pressed after Enter in one burst belong to the final wait: the first of them ends it.
@@ -336,7 +340,7 @@ TEST(PassoPasso, KeyAfterEnterEndsTheFinalWait) {
     allenatore a = unit_trainer(2);
     Xvfb x(true);
     Replay r(a);
-    r.mostra(1, "in pausa", "the start");
+    r.mostra(0, "in pausa", "the start");
     premi_tasto("--delay 0 Return space");
     ASSERT_TRUE(r.processo().attendi(10)) << "the key after Enter is the final key";
     EXPECT_TRUE(uscito_con_zero(r.processo().stato()));
@@ -363,7 +367,7 @@ TEST_P(ChiusuraPassoPasso, EndsAtOnceWithStatusZero) {
     allenatore a = c.rete ? net_trainer_xor() : unit_trainer(2);
     Xvfb x(true);
     Replay r(a);
-    r.mostra(1, "in pausa", "the start");
+    r.mostra(0, "in pausa", "the start");
     double resto = 1e9;
     if (c.suona) {
         premi_tasto("p");
