@@ -68,10 +68,11 @@ modello::classificatore con_porta(modello::classificatore c, int porta) {
 // A classifier run in a window: its whole stdout and then its whole window as the model draws
 // them for the seed, a key, status 0.
 void verifica_classificatore(const modello::classificatore& c, unsigned seme,
-                             const std::vector<std::string>& argomenti, const std::string& ingresso = "") {
+                             const std::vector<std::string>& argomenti, const std::string& ingresso = "",
+                             bool ombra = false) {
     std::vector<modello::punto_classificato> punti = modello::punti(c, seme);
     std::string atteso = testo_di(punti);
-    Immagine quadro = modello::fotogramma(c, punti);
+    Immagine quadro = modello::fotogramma(c, punti, ombra);
     Programma run({programma(c.nome), argomenti, ingresso});
     Processo& p = run.processo();
     ASSERT_TRUE(attendi_byte(p, atteso.size(), 120)) << p.errori();
@@ -184,6 +185,65 @@ TEST(OpzioneSeme, EachSeedGivesTheModelsRun) {
                                  solo_testo("net_classifier", {"--seed", s})))
             << "seed " << s;
     }
+}
+
+// --rate gives every unit that learning rate, and changes nothing else: the whole trace is the
+// model's with it, whether the run learns sooner, later or never (its stderr line then), and
+// the default written out is the run without the option.
+TEST(OpzioneTasso, EachRateGivesTheModelsRun) {
+    const std::string non_appresa = "La porta OR non è stata appresa in 10000 epoche\n";
+    for (double tasso : {0.001, 0.05, 0.2, 3.0, 100.0}) {
+        char t[32];
+        std::snprintf(t, sizeof t, "%g", tasso);
+        simulatore::corsa_unita u =
+            simulatore::simula_unit_trainer(1, 2, 10000, simulatore::ordine_gradiente::stabilito, tasso);
+        EXPECT_TRUE(
+            stesso_testo(u.testo, solo_testo("unit_trainer", {"--gate", "OR", "--seed", "2", "--rate", t},
+                                             u.convergente ? "" : non_appresa)))
+            << "rate " << t;
+        std::array<simulatore::unita, 3> inizio = simulatore::pesi_iniziali_rete();
+        for (simulatore::unita& v : inizio) v.lr = tasso;
+        simulatore::corsa_rete r = simulatore::simula_net_trainer(1, 10000, inizio);
+        EXPECT_TRUE(stesso_testo(r.testo, solo_testo("net_trainer", {"--gate=OR", "--rate=" + std::string(t)},
+                                                     r.convergente ? "" : non_appresa)))
+            << "rate " << t;
+    }
+    EXPECT_TRUE(stesso_testo(solo_testo("net_trainer", {"--gate", "XOR"}),
+                             solo_testo("net_trainer", {"--gate", "XOR", "--rate", "0.2"})));
+}
+
+// net_trainer --seed keeps the random weights the seed gives its three units, drawn in the
+// order p_ext_1, p_ext_2, pout; each seed is a run of its own, on any gate.
+TEST(OpzioneSeme, NetTrainerStartsFromTheSeedsWeights) {
+    for (unsigned seme : {1u, 7u, 4294967295u}) {
+        for (int porta : {1, 2}) {
+            simulatore::corsa_rete r =
+                simulatore::simula_net_trainer(porta, 10000, simulatore::pesi_casuali_rete(seme));
+            std::string errori = r.convergente ? ""
+                                               : "La porta " + std::string(NOMI[porta]) +
+                                                     " non è stata appresa in 10000 epoche\n";
+            EXPECT_TRUE(stesso_testo(
+                r.testo,
+                solo_testo("net_trainer", {"--gate", NOMI[porta], "--seed", std::to_string(seme)}, errori)))
+                << "seed " << seme << " gate " << NOMI[porta];
+        }
+    }
+}
+
+// --shade tints the classifier's plane by its own output under every point: the window is the
+// model's, pixel for pixel, with the weights it ships with and with weights read from a report.
+TEST(OpzioneOmbra, ClassifiersShadeTheirPlane) {
+    Xvfb x;
+    verifica_classificatore(modello::unit_classifier(), 3, {"--seed", "3", "--shade"}, "", true);
+    verifica_classificatore(con_porta(modello::net_classifier(), 2), 5,
+                            {"--gate", "XOR", "--seed", "5", "--shade"}, "", true);
+    simulatore::corsa_unita corsa = simulatore::simula_unit_trainer(0, 6);
+    modello::classificatore c = con_porta(modello::unit_classifier(), 0);
+    c.unita = {
+        {come_stampato(corsa.finale.w1), come_stampato(corsa.finale.w2), come_stampato(corsa.finale.bias)}};
+    cartella_temporanea cartella;
+    std::string file = riga_comando::scrivi_file(cartella, "run.txt", corsa.testo);
+    verifica_classificatore(c, 8, {"--gate", "AND", "--seed", "8", "--shade", "--weights", file}, "", true);
 }
 
 namespace {

@@ -102,8 +102,9 @@ struct allenatore {
     std::string eseguibile;  // its path
     std::vector<std::string> ambiente;
     int epoche;
-    std::string testo;                    // the whole stdout
-    std::function<Immagine(int)> quadro;  // the model's frame of an epoch
+    std::string testo;                        // the whole stdout
+    std::function<Immagine(int)> quadro;      // the model's frame of an epoch
+    std::vector<std::string> argomenti = {};  // beside --step
 };
 
 // Epoch 0 is the start, the lines of the starting weights; epoch e > 0 the lines after it.
@@ -111,14 +112,15 @@ allenatore unit_trainer(unsigned seme) {
     corsa_unita c = simula_unit_trainer(0, seme);
     std::vector<linea> storia = c.storia;
     linea inizio = linea_di(c.iniziale);
-    return {"unit_trainer",
-            supporto::programma("unit_trainer"),
-            con_seme(seme),
-            c.epoche,
-            c.testo,
-            [storia, inizio](int e) {
-                return quadro_atteso(0, 0, {{e == 0 ? inizio : storia[static_cast<size_t>(e - 1)], ROSSO}}, e);
-            }};
+    return {
+        "unit_trainer",
+        supporto::programma("unit_trainer"),
+        con_seme(seme),
+        c.epoche,
+        c.testo,
+        [storia, inizio](int e) {
+            return quadro_atteso(0, 0, {{e == 0 ? inizio : storia[static_cast<size_t>(e - 1)], ROSSO}}, e);
+        }};
 }
 
 allenatore net_trainer_xor() {
@@ -126,10 +128,59 @@ allenatore net_trainer_xor() {
     std::vector<std::array<linea, 3>> storia = c.storia;
     std::array<unita, 3> u = pesi_iniziali_rete();
     storia.insert(storia.begin(), {linea_di(u[0]), linea_di(u[1]), linea_di(u[2])});
-    return {"net_trainer_porta_XOR", variante("net_trainer_porta_XOR"), {}, c.epoche, c.testo, [storia](int e) {
+    return {
+        "net_trainer_porta_XOR", variante("net_trainer_porta_XOR"), {}, c.epoche, c.testo, [storia](int e) {
+            const std::array<linea, 3>& s = storia[static_cast<size_t>(e)];
+            return quadro_atteso(2, 1, {{s[0], ROSSO}, {s[1], VERDE}, {s[2], BLU}}, e);
+        }};
+}
+
+// A trainer run with options, as the model knows it: unit_trainer on a gate with a seed, or
+// net_trainer on a gate from its fixed start or from a seed's. With --shade each frame lies over
+// the shade of its epoch's weights; an exhausted run replays all its 10,000 epochs.
+allenatore unit_trainer_con(int porta, unsigned seme, bool ombra) {
+    corsa_unita c = simula_unit_trainer(porta, seme);
+    std::vector<unita> pesi = c.pesi;
+    pesi.insert(pesi.begin(), c.iniziale);
+    std::vector<std::string> argomenti = {"--gate", simulatore::nome_porta(porta), "--seed",
+                                          std::to_string(seme)};
+    if (ombra) argomenti.push_back("--shade");
+    return {"unit_trainer",
+            supporto::programma("unit_trainer"),
+            {},
+            c.convergente ? c.epoche : 10000,
+            c.testo,
+            [porta, pesi, ombra](int e) {
+                const unita& u = pesi[static_cast<size_t>(e)];
+                return quadro_atteso(porta, 0, {{linea_di(u), ROSSO}}, e,
+                                     ombra ? std::vector<unita>{u} : std::vector<unita>{});
+            },
+            argomenti};
+}
+
+allenatore net_trainer_con(int porta, int seme, bool ombra) {
+    std::array<unita, 3> inizio =
+        seme < 0 ? pesi_iniziali_rete() : pesi_casuali_rete(static_cast<unsigned>(seme));
+    corsa_rete c = simula_net_trainer(porta, 10000, inizio);
+    std::vector<std::array<unita, 3>> pesi = c.pesi;
+    std::vector<std::array<linea, 3>> storia = c.storia;
+    pesi.insert(pesi.begin(), inizio);
+    storia.insert(storia.begin(), {linea_di(inizio[0]), linea_di(inizio[1]), linea_di(inizio[2])});
+    std::vector<std::string> argomenti = {"--gate", simulatore::nome_porta(porta)};
+    if (seme >= 0) argomenti.insert(argomenti.end(), {"--seed", std::to_string(seme)});
+    if (ombra) argomenti.push_back("--shade");
+    return {"net_trainer",
+            supporto::programma("net_trainer"),
+            {},
+            c.convergente ? c.epoche : 10000,
+            c.testo,
+            [porta, pesi, storia, ombra](int e) {
+                const std::array<unita, 3>& u = pesi[static_cast<size_t>(e)];
                 const std::array<linea, 3>& s = storia[static_cast<size_t>(e)];
-                return quadro_atteso(2, 1, {{s[0], ROSSO}, {s[1], VERDE}, {s[2], BLU}}, e);
-            }};
+                return quadro_atteso(porta, 1, {{s[0], ROSSO}, {s[1], VERDE}, {s[2], BLU}}, e,
+                                     ombra ? std::vector<unita>(u.begin(), u.end()) : std::vector<unita>{});
+            },
+            argomenti};
 }
 
 // The title for an epoch and a state ("in pausa", "in riproduzione", "fine").
@@ -144,11 +195,17 @@ int epoca_del_titolo(const allenatore& a, const std::string& t) {
     return std::atoi(t.c_str() + testa.size());
 }
 
+std::vector<std::string> con_step(std::vector<std::string> argomenti) {
+    argomenti.insert(argomenti.begin(), "--step");
+    return argomenti;
+}
+
 // The trainer stepping on a desktop: started with --step, its first frame awaited.
 class Replay {
   public:
     explicit Replay(const allenatore& a)
-        : a_(a), p_(avvio{.eseguibile = a.eseguibile, .argomenti = {"--step"}, .ambiente = a.ambiente}) {}
+        : a_(a),
+          p_(avvio{.eseguibile = a.eseguibile, .argomenti = con_step(a.argomenti), .ambiente = a.ambiente}) {}
 
     Processo& processo() { return p_; }
 
@@ -345,6 +402,75 @@ TEST(PassoPasso, KeyAfterEnterEndsTheFinalWait) {
     ASSERT_TRUE(r.processo().attendi(10)) << "the key after Enter is the final key";
     EXPECT_TRUE(uscito_con_zero(r.processo().stato()));
 }
+
+namespace {
+
+// A trainer's run under --step with options, and the frames to walk through: after the start,
+// each key list and the epoch it must show.
+struct caso_ripresa {
+    const char* nome;
+    std::function<allenatore()> allenatore_del_caso;
+    std::vector<std::pair<std::string, int>> passi;
+    std::string errori;  // stderr once the replay shows
+};
+
+void PrintTo(const caso_ripresa& c, std::ostream* os) { *os << c.nome; }
+
+class RipresaConOpzioni : public ::testing::TestWithParam<caso_ripresa> {};
+
+const std::string XOR_NON_APPRESA = "La porta XOR non è stata appresa in 10000 epoche\n";
+
+}  // namespace
+
+// Each frame stepped to is the model's, pixel for pixel: the start (epoch 0, the starting
+// weights' lines), the first epochs and the last, each over the shade of its own weights with
+// --shade; an exhausted run shows its 10,000 epochs, its stderr line said before the replay.
+TEST_P(RipresaConOpzioni, FramesOfTheModel) {
+    const caso_ripresa& c = GetParam();
+    allenatore a = c.allenatore_del_caso();
+    Xvfb x(true);
+    Replay r(a);
+    r.mostra(0, "in pausa", "the start");
+    EXPECT_TRUE(stesso_testo(a.testo, r.processo().uscita()));
+    EXPECT_EQ(r.processo().errori(), c.errori);
+    for (const auto& [tasti, epoca] : c.passi) r.premi(tasti, epoca);
+    r.premi("Return", a.epoche, "fine");
+    premi_tasto();
+    ASSERT_TRUE(r.processo().attendi(20));
+    EXPECT_TRUE(uscito_con_zero(r.processo().stato()));
+    EXPECT_EQ(r.processo().errori(), c.errori);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PassoPasso, RipresaConOpzioni,
+    ::testing::Values(
+        // OR from seed 1: at the start the unit predicts 1 on (0,0)'s side; 21 epochs.
+        caso_ripresa{"UnitTrainerOrShaded",
+                     [] { return unit_trainer_con(1, 1, true); },
+                     {{"Right", 1}, {"Right", 2}, {"End", 21}, {"Left", 20}},
+                     ""},
+        caso_ripresa{"NetTrainerOrShaded",
+                     [] { return net_trainer_con(1, -1, true); },
+                     {{"Right", 1}, {"Right", 2}, {"End", 79}},
+                     ""},
+        caso_ripresa{"NetTrainerXorSeededShaded",
+                     [] { return net_trainer_con(2, 3, true); },
+                     {{"Right", 1},
+                      {"End", simula_net_trainer(2, 10000, pesi_casuali_rete(3)).convergente
+                                  ? simula_net_trainer(2, 10000, pesi_casuali_rete(3)).epoche
+                                  : 10000}},
+                     ""},
+        // One unit on XOR: a page is a tenth of 10,001 frames.
+        caso_ripresa{
+            "UnitTrainerXorExhausted",
+            [] { return unit_trainer_con(2, 1, false); },
+            {{"Right", 1}, {"Right", 2}, {"Next", 1002}, {"End", 10000}, {"Left", 9999}, {"Home", 0}},
+            XOR_NON_APPRESA},
+        caso_ripresa{"UnitTrainerXorExhaustedShaded",
+                     [] { return unit_trainer_con(2, 4, true); },
+                     {{"Right", 1}, {"End", 10000}},
+                     XOR_NON_APPRESA}),
+    [](const ::testing::TestParamInfo<caso_ripresa>& i) { return std::string(i.param.nome); });
 
 namespace {
 
