@@ -121,8 +121,8 @@ void ombreggia_piano(const opzioni& o, int legenda, std::initializer_list<percet
     mostra_fotogramma(fotogramma);
 }
 
-void riproduci(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
-               int pausa_ms, aspetto_ripresa a) {
+void riproduci(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie, int pausa_ms,
+               aspetto_ripresa a) {
     // Trace and report are complete: one flush puts them out before the long replay, so that a
     // signal, a close or a lost X server during it or the key wait loses none of them.
     svuota_stampe();

@@ -41,8 +41,8 @@ void mostra_epoca(int tipo, int legenda, int k, std::initializer_list<storia_col
 // epoch in its colour, the label, shown whole, then the pause. A close of the window ends the
 // program before the next frame. The last frame stays on screen. Without a window there is
 // nothing to replay.
-void riproduci(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
-               int pausa_ms, aspetto_ripresa a = {});
+void riproduci(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie, int pausa_ms,
+               aspetto_ripresa a = {});
 
 // With --shade, redraws the classifier's scene over the shade of its units (one, or the
 // network's three) and shows it; then the points go over it. Without the option, nothing.

@@ -87,12 +87,10 @@ struct tinta {
     int blu;
 };
 constexpr tinta TINTE[NUMERO_TINTE] = {
-    {0.2, 0xFF, 0x7D, 0x7D},  // prediction 0, output near 0
-    {0.4, 0xFF, 0xB6, 0xB6},
-    {0.5, 0xFF, 0xDB, 0xB6},  // prediction 0, hesitating
-    {0.6, 0xEB, 0xFF, 0xB6},  // prediction 1, hesitating
-    {0.8, 0xB6, 0xFF, 0xB6},
-    {2.0, 0x7D, 0xFF, 0x7D},  // prediction 1, output near 1
+    {0.2, 0xFF, 0x7D, 0x7D},                           // prediction 0, output near 0
+    {0.4, 0xFF, 0xB6, 0xB6}, {0.5, 0xFF, 0xDB, 0xB6},  // prediction 0, hesitating
+    {0.6, 0xEB, 0xFF, 0xB6},                           // prediction 1, hesitating
+    {0.8, 0xB6, 0xFF, 0xB6}, {2.0, 0x7D, 0xFF, 0x7D},  // prediction 1, output near 1
 };
 
 // The tint's place in TINTE: the first whose end lies above the output; a NaN, whose prediction
@@ -104,8 +102,17 @@ int indice_tinta(double uscita) {
     return i;
 }
 
-// The unit's output for a weighted sum z as funzione_sigmoide computes it after its sum.
-double sigmoide_di(double z) { return 1.0 / (std::exp(-z) + 1.0); }
+// The weighted sum at which the output reaches the end of tint i: the sigmoid's inverse,
+// log(p / (1 - p)).
+double somma_di_soglia(int i) {
+    double p = TINTE[i].fino_a;
+    return std::log(p / (1 - p));
+}
+
+// How near to a tint's end a sum must come before its output is worked out rather than
+// inferred: far wider than the few units in the last place by which the computed output and
+// the inverse above may miss the true sigmoid, far narrower than a pixel's step of the sum.
+constexpr double MARGINE_SOGLIA = 1e-9;
 
 // The weighted sum of a unit as funzione_sigmoide forms it, step by step.
 double somma_pesata(double x1, double x2, const percettrone& p) {
@@ -132,16 +139,40 @@ ingressi ingressi_del_pixel(const rete_del_piano& rete, int colonna, double y) {
 // One row of the shade, worked out by halves. Each input of the output unit runs steadily
 // between its values at the two ends of a run of pixels, and the output unit's sum runs
 // steadily with each input, so over the run the sum lies between its values at the four
-// combinations of the ends' inputs. When the outputs at the least and the largest of them
-// take one tint, so does every pixel of the run; otherwise it is halved. A NaN anywhere halves
-// it down to single pixels, each worked out on its own.
+// combinations of the ends' inputs. When that range keeps clear of the sums at which a tint
+// ends, every pixel of the run takes one tint; otherwise the run is halved, down to pixels
+// worked out on their own. A NaN anywhere halves it down to single pixels.
 struct riga_ombra {
     BITMAP* b;
     const rete_del_piano& rete;
     int riga;
     double y;
     const int* colori;
+    const double* soglie;
 };
+
+// Where to split a run that may change tint: at the pixel where the output unit's sum, were it
+// to run at an even pace between the run's two ends, would cross the end of a tint nearest to
+// its value at the first end. Along a row the sum runs nearly evenly, so this is mostly the very
+// pixel of the change, and a change costs a few halvings instead of ten; without such an end
+// between the two values (or with a NaN), the middle.
+constexpr int SECANTE = 801;
+
+int dove_dividere(const riga_ombra& r, int a, ingressi ia, int z, ingressi iz) {
+    const percettrone& out = r.rete.p[r.rete.numero - 1];
+    double da = somma_pesata(ia.u1, ia.u2, out);
+    double dz = somma_pesata(iz.u1, iz.u2, out);
+    double piu_vicina = NAN;
+    for (int i = 0; i < NUMERO_TINTE - 1; i++) {
+        double soglia = r.soglie[i];
+        bool tra = (da < soglia && soglia < dz) || (dz < soglia && soglia < da);
+        if (tra && !(std::fabs(soglia - da) >= std::fabs(piu_vicina - da))) piu_vicina = soglia;
+    }
+    if (std::isnan(piu_vicina) || z - a > SECANTE) return a + (z - a) / 2;
+    double quota = (piu_vicina - da) / (dz - da);
+    int m = a + static_cast<int>(quota * (z - a));
+    return std::clamp(m, a + 1, z - 1);
+}
 
 void riempi(const riga_ombra& r, int a, ingressi ia, int z, ingressi iz) {
     const percettrone& out = r.rete.p[r.rete.numero - 1];
@@ -150,8 +181,8 @@ void riempi(const riga_ombra& r, int a, ingressi ia, int z, ingressi iz) {
         putpixel(r.b, z, r.riga, r.colori[indice_tinta(funzione_sigmoide(iz.u1, iz.u2, out))]);
         return;
     }
-    double minima = INFINITY;
-    double massima = -INFINITY;
+    double minima = HUGE_VAL;
+    double massima = -HUGE_VAL;
     bool numeri = true;
     for (double u1 : {ia.u1, iz.u1}) {
         for (double u2 : {ia.u2, iz.u2}) {
@@ -161,14 +192,20 @@ void riempi(const riga_ombra& r, int a, ingressi ia, int z, ingressi iz) {
             massima = std::max(massima, s);
         }
     }
-    if (numeri) {
-        int prima = indice_tinta(sigmoide_di(minima));
-        if (prima == indice_tinta(sigmoide_di(massima))) {
-            hline(r.b, a, r.riga, z, r.colori[prima]);
-            return;
-        }
+    // Sums that keep clear of every tint's end give outputs of one tint, the one below the
+    // first end above them.
+    int prima = 0;
+    bool una = numeri;
+    for (int i = 0; i < NUMERO_TINTE - 1 && una; i++) {
+        double soglia = r.soglie[i];
+        una = massima < soglia - MARGINE_SOGLIA || minima > soglia + MARGINE_SOGLIA;
+        prima += minima > soglia ? 1 : 0;
     }
-    int m = a + (z - a) / 2;
+    if (una) {
+        hline(r.b, a, r.riga, z, r.colori[prima]);
+        return;
+    }
+    int m = dove_dividere(r, a, ia, z, iz);
     ingressi im = ingressi_del_pixel(r.rete, m, r.y);
     riempi(r, a, ia, m, im);
     riempi(r, m, im, z, iz);
@@ -185,10 +222,14 @@ int colore_tinta(double uscita) {
 
 void ombreggia(BITMAP* b, const rete_del_piano& rete) {
     int colori[NUMERO_TINTE];
-    for (int i = 0; i < NUMERO_TINTE; i++) colori[i] = makecol(TINTE[i].rosso, TINTE[i].verde, TINTE[i].blu);
+    double soglie[NUMERO_TINTE - 1];
+    for (int i = 0; i < NUMERO_TINTE; i++) {
+        colori[i] = makecol(TINTE[i].rosso, TINTE[i].verde, TINTE[i].blu);
+        if (i < NUMERO_TINTE - 1) soglie[i] = somma_di_soglia(i);
+    }
     for (int riga = 0; riga < b->h; riga++) {
         double y = y_del_pixel(riga);
-        riga_ombra r{b, rete, riga, y, colori};
+        riga_ombra r{b, rete, riga, y, colori, soglie};
         int ultima = b->w - 1;
         riempi(r, 0, ingressi_del_pixel(rete, 0, y), ultima, ingressi_del_pixel(rete, ultima, y));
     }
