@@ -27,7 +27,7 @@ rete_del_piano rete_del_fotogramma(bool rete, int k) {
                  {-1.059334, 0.707257 - d, 0.350181, 0.2},
                  {0.163974, 0.202448, -0.152495 + d, 0.2}}};
     }
-    return {1, {{-0.36 + d, -0.5, 0.08, 0.2}, {}, {}}};
+    return {1, {{-0.36 + d, -0.36, 0.08, 0.2}, {}, {}}};
 }
 
 // Every pixel worked out on its own, the plain way, its tint looked up among the tints' ends.

@@ -246,6 +246,41 @@ TEST(OpzioneOmbra, ClassifiersShadeTheirPlane) {
     verifica_classificatore(c, 8, {"--gate", "AND", "--seed", "8", "--shade", "--weights", file}, "", true);
 }
 
+// The plain replay with --shade, from its first epoch as without the option, ends on the last
+// epoch's frame over the shade of its final weights; the network likewise, with its output.
+TEST(OpzioneOmbra, PlainReplayEndsOnTheShadedLastFrame) {
+    Xvfb x;
+    simulatore::corsa_unita u = simulatore::simula_unit_trainer(1, 1);
+    simulatore::corsa_rete r = simulatore::simula_net_trainer(4);
+    const auto& l = r.storia.back();
+    struct caso {
+        const char* nome;
+        std::vector<std::string> argomenti;
+        std::string testo;
+        Immagine quadro;
+    };
+    for (const caso& k : {caso{"unit_trainer",
+                               {"--gate", "OR", "--seed", "1", "--pause", "0", "--shade"},
+                               u.testo,
+                               quadro_atteso(1, 0, {{u.storia.back(), ROSSO}}, u.epoche, {u.finale})},
+                          caso{"net_trainer",
+                               {"--gate", "NOR", "--pause", "0", "--shade"},
+                               r.testo,
+                               quadro_atteso(4, 1, {{l[0], ROSSO}, {l[1], VERDE}, {l[2], BLU}}, r.epoche,
+                                             {r.finali.begin(), r.finali.end()})}}) {
+        Programma run(programma(k.nome), k.argomenti);
+        Processo& p = run.processo();
+        ASSERT_TRUE(attendi_rapporto(p, k.testo == u.testo ? RAPPORTO_UNITA : RAPPORTO_RETE, 60))
+            << p.errori();
+        EXPECT_TRUE(stesso_testo(k.testo, p.uscita()));
+        Immagine im = attendi_immagine([&](const Immagine& i) { return i.pixel == k.quadro.pixel; });
+        EXPECT_EQ(differenze(im, k.quadro), "") << k.nome << ": the last frame is not the model's";
+        premi_tasto();
+        ASSERT_TRUE(p.attendi(20));
+        EXPECT_TRUE(uscito_con_zero(p.stato()));
+    }
+}
+
 namespace {
 
 // A seed whose AND run replays a few frames: from 2 to 5.
