@@ -20,44 +20,47 @@ DATI=$(mktemp -d)
 trap 'rm -rf "$DATI"; kill "${XVFB_PID:-}" 2>/dev/null || true' EXIT
 avvia_xvfb
 
-# corsa PROGRAM SEED: the epochs that the run needed, "-" when it exhausted them, or "errore"
-# when it did not train at all (no first epoch in its trace).
+# epoche_della_traccia: for a trainer's trace on standard input, the epochs that the run needed,
+# "-" when it exhausted them, or "errore" when it did not train at all (no first epoch).
+epoche_della_traccia() {
+  awk '
+    /^Epoca 0$/ { partita = 1 }
+    /^Epoche necessarie:/ { epoche = $3 }
+    END { print !partita ? "errore" : (epoche == "" ? "-" : epoche) }'
+}
+# corsa PROGRAM SEED: the same for a run of PROGRAM seeded through the clock, stopped at its
+# first replay pause; corsa_rete GATE SEED: for net_trainer from the seed's random start, with no
+# window.
 corsa() {
-  PERCETTRONI_TEMPO=$2 PERCETTRONI_PAUSA=fine LD_PRELOAD="$SEME $FERMA" "$1" </dev/null | awk '
-    /^Epoca 0$/ { partita = 1 }
-    /^Epoche necessarie:/ { epoche = $3 }
-    END { print !partita ? "errore" : (epoche == "" ? "-" : epoche) }'
+  PERCETTRONI_TEMPO=$2 PERCETTRONI_PAUSA=fine LD_PRELOAD="$SEME $FERMA" "$1" </dev/null | epoche_della_traccia
 }
-# corsa_rete GATE SEED: the same for net_trainer from the seed's random start, with no window.
 corsa_rete() {
-  "$BUILD/bin/net_trainer" --gate "$1" --seed "$2" --no-window </dev/null 2>/dev/null | awk '
-    /^Epoca 0$/ { partita = 1 }
-    /^Epoche necessarie:/ { epoche = $3 }
-    END { print !partita ? "errore" : (epoche == "" ? "-" : epoche) }'
+  "$BUILD/bin/net_trainer" --gate "$1" --seed "$2" --no-window </dev/null 2>/dev/null | epoche_della_traccia
 }
-export -f corsa corsa_rete
+export -f epoche_della_traccia corsa corsa_rete
 export SEME FERMA BUILD
 
-echo "unit_trainer: $SEMI seeds x 6 gates" >&2
-for porta in 0 1 2 3 4 5; do
-  # shellcheck disable=SC2016  # expanded by the inner shell
-  seq 1 "$SEMI" | xargs -P "$PARALLELI" -I{} \
-    bash -c 'corsa "$0" "$1"' "$BUILD/test-bin/unit_trainer_porta_${nomi_porte[$porta]}" {} >"$DATI/unit_$porta"
-done
-if grep -q errore "$DATI"/unit_*; then
-  echo "some unit_trainer runs did not start (no display?)" >&2
-  exit 1
-fi
-echo "net_trainer: $SEMI seeds x 6 gates" >&2
-for porta in 0 1 2 3 4 5; do
-  # shellcheck disable=SC2016  # expanded by the inner shell
-  seq 1 "$SEMI" | xargs -P "$PARALLELI" -I{} \
-    bash -c 'corsa_rete "$0" "$1"' "${nomi_porte[$porta]}" {} >"$DATI/semi_rete_$porta"
-done
-if grep -q errore "$DATI"/semi_rete_*; then
-  echo "some net_trainer runs did not start" >&2
-  exit 1
-fi
+# semi FUNCTION PREFIX ARGUMENT...: FUNCTION ARGUMENT SEED for seeds 1 to SEMI, with the six
+# arguments in gate order, each gate's results into $DATI/PREFIX_GATE; stops on a run that did not
+# start.
+semi() {
+  local funzione=$1 prefisso=$2
+  shift 2
+  local argomenti=("$@") porta
+  echo "$prefisso: $SEMI seeds x 6 gates" >&2
+  for porta in 0 1 2 3 4 5; do
+    seq 1 "$SEMI" | xargs -P "$PARALLELI" -I{} \
+      bash -c "$funzione \"\$0\" \"\$1\"" "${argomenti[$porta]}" {} >"$DATI/${prefisso}_$porta"
+  done
+  if grep -q errore "$DATI/${prefisso}"_*; then
+    echo "some $prefisso runs did not start (no display?)" >&2
+    exit 1
+  fi
+}
+allenatori_unita=()
+for nome in "${nomi_porte[@]}"; do allenatori_unita+=("$BUILD/test-bin/unit_trainer_porta_$nome"); done
+semi corsa unit "${allenatori_unita[@]}"
+semi corsa_rete semi_rete "${nomi_porte[@]}"
 echo "net_trainer: 6 gates" >&2
 for porta in 0 1 2 3 4 5; do
   PERCETTRONI_TEMPO=1 PERCETTRONI_PAUSA=fine LD_PRELOAD="$SEME $FERMA" "$BUILD/test-bin/net_trainer_porta_${nomi_porte[$porta]}" </dev/null \

@@ -87,16 +87,21 @@ struct tinta {
     int blu;
 };
 constexpr tinta TINTE[NUMERO_TINTE] = {
-    {0.2, 0xFF, 0x7D, 0x7D},                           // prediction 0, output near 0
-    {0.4, 0xFF, 0xB6, 0xB6}, {0.5, 0xFF, 0xDB, 0xB6},  // prediction 0, hesitating
-    {0.6, 0xEB, 0xFF, 0xB6},                           // prediction 1, hesitating
-    {0.8, 0xB6, 0xFF, 0xB6}, {2.0, 0x7D, 0xFF, 0x7D},  // prediction 1, output near 1
+    {0.2, 0xFF, 0x7D, 0x7D},  // prediction 0, output near 0
+    {0.4, 0xFF, 0xB6, 0xB6},  // prediction 0
+    {0.5, 0xFF, 0xDB, 0xB6},  // prediction 0, hesitating
+    {0.6, 0xEB, 0xFF, 0xB6},  // prediction 1, hesitating
+    {0.8, 0xB6, 0xFF, 0xB6},  // prediction 1
+    {2.0, 0x7D, 0xFF, 0x7D},  // prediction 1, output near 1 (the end lies past any output)
 };
+
+// The palest red, the tint of an output just under 0.5.
+constexpr int TINTA_INCERTA_ZERO = 2;
 
 // The tint's place in TINTE: the first whose end lies above the output; a NaN, whose prediction
 // is 0, takes the palest red.
 int indice_tinta(double uscita) {
-    if (std::isnan(uscita)) return 2;
+    if (std::isnan(uscita)) return TINTA_INCERTA_ZERO;
     int i = 0;
     while (i < NUMERO_TINTE - 1 && !(uscita < TINTE[i].fino_a)) i++;
     return i;
@@ -136,12 +141,12 @@ ingressi ingressi_del_pixel(const rete_del_piano& rete, int colonna, double y) {
     return {funzione_sigmoide(x_piano, y, rete.p[0]), funzione_sigmoide(x_piano, y, rete.p[1])};
 }
 
-// One row of the shade, worked out by halves. Each input of the output unit runs steadily
+// One row of the shade, worked out by parts. Each input of the output unit runs steadily
 // between its values at the two ends of a run of pixels, and the output unit's sum runs
 // steadily with each input, so over the run the sum lies between its values at the four
 // combinations of the ends' inputs. When that range keeps clear of the sums at which a tint
-// ends, every pixel of the run takes one tint; otherwise the run is halved, down to pixels
-// worked out on their own. A NaN anywhere halves it down to single pixels.
+// ends, every pixel of the run takes one tint; otherwise the run is split in two, down to pixels
+// worked out on their own. A NaN anywhere splits it down to single pixels.
 struct riga_ombra {
     BITMAP* b;
     const rete_del_piano& rete;
@@ -156,8 +161,6 @@ struct riga_ombra {
 // its value at the first end. Along a row the sum runs nearly evenly, so this is mostly the very
 // pixel of the change, and a change costs a few halvings instead of ten; without such an end
 // between the two values (or with a NaN), the middle.
-constexpr int SECANTE = 801;
-
 int dove_dividere(const riga_ombra& r, int a, ingressi ia, int z, ingressi iz) {
     const percettrone& out = r.rete.p[r.rete.numero - 1];
     double da = somma_pesata(ia.u1, ia.u2, out);
@@ -168,7 +171,7 @@ int dove_dividere(const riga_ombra& r, int a, ingressi ia, int z, ingressi iz) {
         bool tra = (da < soglia && soglia < dz) || (dz < soglia && soglia < da);
         if (tra && !(std::fabs(soglia - da) >= std::fabs(piu_vicina - da))) piu_vicina = soglia;
     }
-    if (std::isnan(piu_vicina) || z - a > SECANTE) return a + (z - a) / 2;
+    if (std::isnan(piu_vicina)) return a + (z - a) / 2;
     double quota = (piu_vicina - da) / (dz - da);
     int m = a + static_cast<int>(quota * (z - a));
     return std::clamp(m, a + 1, z - 1);
