@@ -31,6 +31,11 @@ void mostra_parte(BITMAP* fotogramma, int colonna, int riga, int larghezza, int 
 // before avvia_grafica, if there is a window at all.
 void controlla_stampe_alla_fine(int (*errore)());
 
+// Sets, in place 0 or 1, the line that says a file the run owes was not written (nullptr clears
+// it). Any end of the run with a line still set (a close, the end of main, but no signal) writes
+// it on standard error and ends with status 1, as lost output does.
+void segna_file_mancante(int posto, const char* riga);
+
 // Pauses for the given milliseconds with nanosleep; zero or negative counts return at once.
 void sleep_ms(int ms);
 

@@ -36,6 +36,9 @@ std::atomic<bool> fine_ordinata{false};
 std::atomic<bool> fine_presa{false};
 std::atomic<int> errore_proprio{0};
 std::atomic<int (*)()> errore_stampe{nullptr};
+// The lines of the files the run still owes, each written at the end should it still be set.
+constexpr int POSTI_FILE = 2;
+std::atomic<const char*> file_mancanti[POSTI_FILE] = {};
 // The watching thread's own connection to the X server, kept here for the life of the process.
 Display* vedetta = nullptr;
 
@@ -77,6 +80,24 @@ void dichiara_uscita_perduta(int e) {
     if (n > 0) {
         scrivi_errore(
             riga, static_cast<std::size_t>(n) < sizeof riga ? static_cast<std::size_t>(n) : sizeof riga - 1);
+    }
+}
+
+bool mancano_file() {
+    for (const std::atomic<const char*>& riga : file_mancanti) {
+        if (riga.load() != nullptr) return true;
+    }
+    return false;
+}
+
+// What was lost, said on stderr at the end: each file not written, then the output.
+void dichiara_perdite(int e) {
+    for (const std::atomic<const char*>& posto : file_mancanti) {
+        const char* riga = posto.load();
+        if (riga != nullptr) scrivi_errore(riga, std::strlen(riga));
+    }
+    if (e != 0) {
+        dichiara_uscita_perduta(e);
     }
 }
 
@@ -123,8 +144,8 @@ void chiusura_premuta() {
 [[noreturn]] void fine_forzata() {
     prendi_fine();
     int e = errore_uscita();
-    if (e != 0) {
-        dichiara_uscita_perduta(e);
+    if (e != 0 || mancano_file()) {
+        dichiara_perdite(e);
         _exit(1);
     }
     _exit(0);
@@ -245,12 +266,16 @@ void svuota_uscita() {
 void verifica_finale() {
     svuota_uscita();
     int e = errore_uscita();
-    if (e == 0) {
+    if (e == 0 && !mancano_file()) {
         return;
     }
     prendi_fine();
-    dichiara_uscita_perduta(e);
+    dichiara_perdite(e);
     _exit(1);
+}
+
+void segna_file_mancante(int posto, const char* riga) {
+    if (posto >= 0 && posto < POSTI_FILE) file_mancanti[posto].store(riga);
 }
 
 void imposta_errore_stampe(int (*errore)()) { errore_stampe.store(errore); }

@@ -122,8 +122,9 @@ int main(int argc, char* argv[]) {
     if (epoche > 0) {
         stampa_risultati_net_trainer(p_ext_1, p_ext_2, pout);
     } else {
-        segnala_non_appresa(o.tipo, MAX_EPOCHE);
-        if (!ripercorre_il_fallimento(o)) {
+        bool ripresa = ripercorre_il_fallimento(o);
+        segnala_non_appresa(o.tipo, MAX_EPOCHE, ripresa);
+        if (!ripresa) {
             return 0;
         }
         epoche = MAX_EPOCHE;

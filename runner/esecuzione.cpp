@@ -6,11 +6,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "core/porte.h"
+#include "files/fotogrammi_su_file.h"
 #include "process/lingua.h"
 #include "process/processo.h"
+#include "process/stampabile.h"
 #include "report/stampe.h"
 #include "view/vista.h"
 
@@ -38,25 +41,119 @@ bool con_finestra = true;
 // Where the run draws: one frame of the window's size, shown whole in the window.
 BITMAP* fotogramma = nullptr;
 
+// A file the run owes, in its place of the process layer's list (0 the picture, 1 the film), with
+// the lines that say it was not written: the run ended first, or why it failed.
+struct file_promesso {
+    int posto;
+    file_intero file;
+    bool aperto = false;
+    std::string finita_prima;
+    std::string fallito;
+};
+file_promesso immagine{0, {}, false, {}, {}};
+file_promesso film{1, {}, false, {}, {}};
+
+// The message `modello`, a printf format of one line, with its values.
+template <typename... T>
+std::string formatta(const char* modello, T... valori) {
+    int n = std::snprintf(nullptr, 0, modello, valori...);
+    std::string s(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+    std::snprintf(s.data(), s.size() + 1, modello, valori...);
+    return s;
+}
+
+// "unit_trainer: «or.png» non scritto: perché".
+std::string riga_non_scritto(const std::string& percorso, const std::string& perche) {
+    return formatta(traduci("%s: «%s» non scritto: %s\n"), program_invocation_short_name,
+                    testo_stampabile(percorso).c_str(), perche.c_str());
+}
+
+std::string apri(file_promesso* f, const std::string& percorso) {
+    if (percorso.empty()) return "";
+    int e = apri_file_intero(percorso, &f->file);
+    if (e != 0) return spiega_file_non_scrivibile(percorso, e);
+    f->aperto = true;
+    f->finita_prima = riga_non_scritto(percorso, traduci("il programma è finito prima che fosse completo"));
+    segna_file_mancante(f->posto, f->finita_prima.c_str());
+    return "";
+}
+
+// Names the file, complete now; a failure of its own ends the run, once it is over, as lost
+// output does.
+void consegna(file_promesso* f) {
+    if (!f->aperto) return;
+    f->aperto = false;
+    int e = consegna_file_intero(&f->file);
+    if (e == 0) {
+        segna_file_mancante(f->posto, nullptr);
+        return;
+    }
+    f->fallito = riga_non_scritto(f->file.percorso, std::strerror(e));
+    segna_file_mancante(f->posto, f->fallito.c_str());
+}
+
+// A file that the run will never have the frames of.
+void rinuncia(file_promesso* f, const std::string& perche) {
+    if (!f->aperto) return;
+    f->aperto = false;
+    f->fallito = riga_non_scritto(f->file.percorso, perche);
+    segna_file_mancante(f->posto, f->fallito.c_str());
+    abbandona_file_intero(&f->file);
+}
+
 }  // namespace
+
+std::string spiega_file_non_scrivibile(const std::string& percorso, int errore) {
+    return formatta(traduci("impossibile scrivere «%s»: %s"), testo_stampabile(percorso).c_str(),
+                    std::strerror(errore));
+}
+
+namespace {
+
+// At exit, the files not given their names are dropped (a hidden one is removed).
+void abbandona_file() {
+    for (file_promesso* f : {&immagine, &film}) {
+        if (f->aperto) abbandona_file_intero(&f->file);
+        f->aperto = false;
+    }
+}
+
+}  // namespace
+
+std::string apri_file_richiesti(const opzioni& o) {
+    // The files' descriptors must not take the place of a closed stdin, stdout or stderr.
+    if (!o.immagine.empty() || !o.film.empty()) occupa_descrittori_standard();
+    std::string errore = apri(&immagine, o.immagine);
+    if (errore.empty()) errore = apri(&film, o.film);
+    if (!errore.empty()) abbandona_file();
+    return errore;
+}
 
 void avvia_programma(const opzioni& o, int legenda) {
     std::srand(o.seme_dato ? o.seme : static_cast<unsigned>(std::time(nullptr)));
     con_finestra = !o.senza_finestra;
     // Output that could not be written turns the end of the run into a failure, window or not.
     controlla_stampe_alla_fine(errore_di_stampa);
-    if (!con_finestra) {
+    // Registered after the check above, so it runs before it.
+    std::atexit(abbandona_file);
+    if (con_finestra) {
+        occupa_descrittori_standard();
+        avvia_grafica();
+    } else if (immagine.aperto || film.aperto) {
+        avvia_senza_grafica();
+    } else {
+        // Nothing would ever see a frame.
         return;
     }
-    occupa_descrittori_standard();
-    avvia_grafica();
     fotogramma = crea_fotogramma();
     if (fotogramma == nullptr) {
         std::fprintf(stderr, "%s\n", traduci("Memoria esaurita: impossibile disegnare la finestra"));
         std::exit(1);
     }
     disegna_piano(fotogramma, o.tipo, legenda);
-    mostra_fotogramma(fotogramma);
+    if (con_finestra) {
+        mostra_fotogramma(fotogramma);
+    }
 }
 
 BITMAP* fotogramma_della_corsa() { return fotogramma; }
@@ -76,7 +173,9 @@ void classifica_punti(int punti, double (*sorgente)(), double soglia,
         // few pixels of the new point go to the window: the frame is otherwise as shown.
         if (fotogramma != nullptr) {
             rettangolo r = aggiungi_punto(fotogramma, punto{x1, x2}, predetto == 1 ? verde : rosso);
-            mostra_parte(fotogramma, r.colonna, r.riga, r.larghezza, r.altezza);
+            if (con_finestra) {
+                mostra_parte(fotogramma, r.colonna, r.riga, r.larghezza, r.altezza);
+            }
         }
     }
     // The whole trace is out before the pause and the key wait.
@@ -97,9 +196,16 @@ int allena_con_traccia(int max_epoche, const passo_campione& campione,
     }
 }
 
-void segnala_non_appresa(int tipo, int max_epoche) {
+void segnala_non_appresa(int tipo, int max_epoche, bool ripresa) {
     std::fprintf(stderr, "La porta %s non è stata appresa in %d %s\n", nome_porta(tipo), max_epoche,
                  max_epoche == 1 ? "epoca" : "epoche");
+    if (ripresa) {
+        // The failure is replayed: its frames give the picture and the film.
+        return;
+    }
+    std::string perche = traduci("la porta non è stata appresa, non c'è una ripresa da mostrare");
+    rinuncia(&immagine, perche);
+    rinuncia(&film, perche);
 }
 
 void mostra_epoca(int tipo, int legenda, int k, std::initializer_list<storia_colorata> storie,
@@ -118,7 +224,9 @@ void ombreggia_piano(const opzioni& o, int legenda, std::initializer_list<percet
         if (u < 3) rete.p[u++] = p;
     }
     disegna_piano(fotogramma, o.tipo, legenda, &rete);
-    mostra_fotogramma(fotogramma);
+    if (con_finestra) {
+        mostra_fotogramma(fotogramma);
+    }
 }
 
 void riproduci(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie, int pausa_ms,
@@ -127,6 +235,9 @@ void riproduci(int tipo, int legenda, int epoche, std::initializer_list<storia_c
     // signal, a close or a lost X server during it or the key wait loses none of them.
     svuota_stampe();
     if (!con_finestra) {
+        if (fotogramma != nullptr) {
+            disegna_fotogramma(fotogramma, tipo, legenda, epoche - 1, storie, a);
+        }
         return;
     }
     for (int k = 0; k < epoche; k++) {
@@ -137,6 +248,39 @@ void riproduci(int tipo, int legenda, int epoche, std::initializer_list<storia_c
     }
 }
 
+std::vector<passo_film> programma_del_film(int epoche, int pausa_ms) {
+    std::vector<passo_film> v;
+    if (pausa_ms >= 20) {
+        // Frame k starts at k * pausa_ms, rounded to the nearest hundredth: no drift.
+        auto inizio = [pausa_ms](int k) {
+            return static_cast<int>((static_cast<long long>(k) * pausa_ms + 5) / 10);
+        };
+        for (int k = 0; k < epoche; k++) v.push_back({k, inizio(k + 1) - inizio(k)});
+        return v;
+    }
+    // The frame on screen at 20 ms * j is the one whose pause holds that moment.
+    for (long long j = 0; pausa_ms > 0; j++) {
+        long long k = 20 * j / pausa_ms;
+        if (k >= epoche) break;
+        v.push_back({static_cast<int>(k), 2});
+    }
+    if (v.empty() || v.back().k != epoche - 1) v.push_back({epoche - 1, 2});
+    return v;
+}
+
+void scrivi_film(const opzioni& o, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
+                 aspetto_ripresa a) {
+    if (!film.aperto) return;
+    film_gif* gif = inizia_film(&film.file, LARGHEZZA_FOTOGRAMMA, ALTEZZA_FOTOGRAMMA);
+    for (passo_film passo : programma_del_film(epoche, o.pausa_ms)) {
+        termina_se_chiusa();
+        disegna_fotogramma(fotogramma, o.tipo, legenda, passo.k, storie, a);
+        aggiungi_al_film(gif, fotogramma, passo.centesimi);
+    }
+    chiudi_film(gif);
+    consegna(&film);
+}
+
 void pausa_finale(int pausa_ms) {
     if (con_finestra) {
         sleep_ms(pausa_ms);
@@ -144,6 +288,11 @@ void pausa_finale(int pausa_ms) {
 }
 
 void attendi_fine() {
+    if (immagine.aperto) {
+        // The frame the window shows now, which stays there until the key.
+        scrivi_png(&immagine.file, fotogramma);
+        consegna(&immagine);
+    }
     if (con_finestra) {
         attendi_tasto();
     }

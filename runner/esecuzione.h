@@ -4,10 +4,19 @@
 
 #include <functional>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "core/allenamento.h"
 #include "runner/opzioni.h"
 #include "view/vista.h"
+
+// Opens the files that --save and --film name, each written whole at its time or not at all;
+// returns "" or, for a path that cannot be written, the one line that says why.
+std::string apri_file_richiesti(const opzioni& o);
+
+// The line that says the file at `percorso` cannot be written, for the errno `errore`.
+std::string spiega_file_non_scrivibile(const std::string& percorso, int errore);
 
 // Seeds rand() (with --seed's value, or the current time), then opens the window and shows the
 // first frame, the scene of the run's gate. Here the run chooses, once, whether it has a window
@@ -26,8 +35,10 @@ void classifica_punti(int punti, double (*sorgente)(), double soglia,
 // more). A history that cannot grow ends the program with status 1 and a line on stderr.
 int allena_con_traccia(int max_epoche, const passo_campione& campione, std::initializer_list<storia*> storie);
 
-// Says on stderr that the trainer ran out of epochs without learning its gate.
-void segnala_non_appresa(int tipo, int max_epoche);
+// Says on stderr that the trainer ran out of epochs without learning its gate; a picture or a
+// film asked for is then not written (there is no replay), which ends the run with status 1,
+// unless `ripresa` says that the failure is replayed all the same.
+void segnala_non_appresa(int tipo, int max_epoche, bool ripresa = false);
 
 // The run's frame, in which every picture of it is drawn (nullptr when nothing would be shown).
 BITMAP* fotogramma_della_corsa();
@@ -39,17 +50,38 @@ void mostra_epoca(int tipo, int legenda, int k, std::initializer_list<storia_col
 
 // One frame after another, `epoche` of them: a fresh scene, every unit's line of the frame's
 // epoch in its colour, the label, shown whole, then the pause. A close of the window ends the
-// program before the next frame. The last frame stays on screen. Without a window there is
-// nothing to replay.
+// program before the next frame. The last frame stays on screen. Without a window nothing is
+// shown, and only the last frame is drawn, for a picture.
 void riproduci(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie, int pausa_ms,
                aspetto_ripresa a = {});
 
 // With --shade, redraws the classifier's scene over the shade of its units (one, or the
-// network's three) and shows it; then the points go over it. Without the option, nothing.
+// network's three) and shows it in the window, if any; then the points go over it. Without the
+// option, nothing.
 void ombreggia_piano(const opzioni& o, int legenda, std::initializer_list<percettrone> unita);
+
+// One frame of a film: the replay's frame k (epoch k + 1) and how long it stays, in hundredths
+// of a second.
+struct passo_film {
+    int k;
+    int centesimi;
+};
+
+// The frames of the film of a replay of `epoche` frames at `pausa_ms` a frame, in order. At 20 ms
+// or more every frame, each kept from its start to the next one's as the replay's times rounded
+// to hundredths give; under 20 ms (which viewers would stretch to 100 ms) the frames on screen at
+// each step of 20 ms, and the last frame always. The film then lasts about as long as the replay.
+std::vector<passo_film> programma_del_film(int epoche, int pausa_ms);
+
+// Writes the film that --film asks for: every frame of its programme drawn as the replay draws
+// it. Without --film does nothing. A close of the window meanwhile ends the run before the next
+// frame, with the film not written.
+void scrivi_film(const opzioni& o, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
+                 aspetto_ripresa a = {});
 
 // The classifiers' pause once every point is drawn, with a window; none without one.
 void pausa_finale(int pausa_ms);
 
-// Waits for the key that ends a run with a window; without one, returns at once.
+// Writes the picture that --save asks for, the frame now in the window, then waits for the key
+// that ends a run with a window; without one, returns at once.
 void attendi_fine();

@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <charconv>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "core/porte.h"
 #include "process/lingua.h"
 #include "process/stampabile.h"
+#include "runner/esecuzione.h"
 
 #ifndef PERCETTRONI_VERSIONE
 #define PERCETTRONI_VERSIONE "sviluppo"
@@ -29,6 +31,8 @@ enum codice_opzione : int {
     STEP,
     SHADE,
     RATE,
+    SAVE,
+    FILM,
     HELP,
     VERSION,
 };
@@ -45,6 +49,8 @@ std::vector<option> opzioni_di(const programma& p) {
     if (p.pesi) v.push_back({"weights", required_argument, nullptr, WEIGHTS});
     v.push_back({"shade", no_argument, nullptr, SHADE});
     v.push_back({"no-window", no_argument, nullptr, NO_WINDOW});
+    v.push_back({"save", required_argument, nullptr, SAVE});
+    if (riproduce) v.push_back({"film", required_argument, nullptr, FILM});
     v.push_back({"help", no_argument, nullptr, HELP});
     v.push_back({"version", no_argument, nullptr, VERSION});
     v.push_back({nullptr, 0, nullptr, 0});
@@ -185,6 +191,12 @@ esito_opzioni analizza_opzioni(int argc, char* argv[], const programma& p) {
                                   traduci("(un numero da 0.001 a 100)"));
                 }
                 break;
+            case SAVE:
+            case FILM:
+                // An empty name names no file: the same refusal as a file that cannot be made.
+                if (*optarg == '\0') return errore(spiega_file_non_scrivibile(optarg, ENOENT));
+                (c == SAVE ? o.immagine : o.film) = optarg;
+                break;
             case HELP:
                 esito.cosa = richiesta::aiuto;
                 return esito;
@@ -266,11 +278,15 @@ std::string testo_aiuto(const programma& p) {
     s += "                   verde dove la previsione è 1, rosso dove è 0, più chiaro\n";
     s += "                   vicino a 0.5\n";
     s += "  --no-window      solo la traccia, senza finestra e senza tasto finale\n";
+    s += "  --save=FILE      scrive in FILE, come PNG, il quadro finale della finestra\n";
+    if (p.pausa_ms >= 0) {
+        s += "  --film=FILE      scrive in FILE, come GIF animata, l'intera ripresa al suo passo\n";
+    }
     s += "  --help           mostra questo aiuto ed esce\n";
     s += "  --version        mostra la versione ed esce\n\n";
     s += "Stato di uscita: 0 alla fine; 1 se la finestra non si apre o va persa, o se\n";
-    s += "parte dell'uscita non si è potuta scrivere; 2 per opzioni sbagliate; 128 + n\n";
-    s += "se il segnale n termina il programma.\n";
+    s += "parte dell'uscita o un file chiesto non si è potuto scrivere; 2 per opzioni\n";
+    s += "sbagliate; 128 + n se il segnale n termina il programma.\n";
     return s;
 }
 
@@ -283,7 +299,11 @@ opzioni leggi_opzioni(int argc, char* argv[], const programma& p) {
     esito_opzioni e = analizza_opzioni(argc, argv, p);
     switch (e.cosa) {
         case richiesta::esegui:
-            return e.scelte;
+            // The files are opened now, before any window: a path that cannot be written is
+            // bad input like any other.
+            e.messaggio = apri_file_richiesti(e.scelte);
+            if (e.messaggio.empty()) return e.scelte;
+            break;
         case richiesta::aiuto:
             std::fputs(testo_aiuto(p).c_str(), stdout);
             std::exit(0);

@@ -42,6 +42,8 @@ struct opzioni {
     bool passo_passo = false;     // --step: the replay the keys drive (trainers only)
     bool ombra = false;           // --shade: the plane tinted by the output of the units
     double tasso = LRE;           // --rate: every unit's learning rate (trainers only)
+    std::string immagine;         // --save: the PNG file of the final picture ("" for none)
+    std::string film;             // --film: the GIF file of the whole replay ("" for none)
 };
 
 // What the command line asks for: a run, the help, the version, or nothing (bad input).

@@ -102,9 +102,11 @@ void riproduci_passo_passo(int tipo, int legenda, int epoche, std::initializer_l
     }
 }
 
-aspetto_ripresa aspetto_richiesto(const opzioni& o) { return {o.passo_passo ? 0 : 1, o.ombra}; }
+aspetto_ripresa aspetto_richiesto(const opzioni& o) {
+    return {o.passo_passo || !o.film.empty() ? 0 : 1, o.ombra};
+}
 
-bool ripercorre_il_fallimento(const opzioni& o) { return o.passo_passo; }
+bool ripercorre_il_fallimento(const opzioni& o) { return o.passo_passo || !o.film.empty(); }
 
 void riproduci_e_attendi(const opzioni& o, int legenda, int epoche,
                          std::initializer_list<storia_colorata> storie) {
@@ -116,5 +118,6 @@ void riproduci_e_attendi(const opzioni& o, int legenda, int epoche,
     } else {
         riproduci(o.tipo, legenda, fotogrammi, storie, o.pausa_ms, a);
     }
+    scrivi_film(o, legenda, fotogrammi, storie, a);
     attendi_fine();
 }

@@ -28,12 +28,12 @@ posizione_replay dopo_tasto(posizione_replay pos, int tasto, int epoche);
 void riproduci_passo_passo(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
                            int pausa_ms, aspetto_ripresa a = {});
 
-// How the options draw a trainer's replay: from the starting weights (epoch 0) under --step,
-// else from the first epoch's line; shaded with --shade.
+// How the options draw a trainer's replay: from the starting weights (epoch 0) under --step and
+// --film, else from the first epoch's line; shaded with --shade.
 aspetto_ripresa aspetto_richiesto(const opzioni& o);
 
-// Whether a run that exhausted its epochs is replayed all the same (--step): its start and
-// every epoch, so that a class can watch a unit that never settles.
+// Whether a run that exhausted its epochs is replayed all the same (--step, --film): its start
+// and every epoch, so that a class can watch a unit that never settles.
 bool ripercorre_il_fallimento(const opzioni& o);
 
 // A trainer's end after `epoche` epochs (learnt in them, or exhausted when the options replay

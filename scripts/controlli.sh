@@ -12,7 +12,7 @@ git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format --dry-run --Werror
 echo "== clang-tidy"
 # A finding makes clang-tidy fail as well: the log below shows it either way.
 tidy=0
-git ls-files 'core/*.cpp' 'report/*.cpp' 'view/*.cpp' 'process/*.cpp' 'runner/*.cpp' 'programs/*.cpp' |
+git ls-files 'core/*.cpp' 'report/*.cpp' 'view/*.cpp' 'files/*.cpp' 'process/*.cpp' 'runner/*.cpp' 'programs/*.cpp' |
   xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet 2>&1 |
   { grep -v ' warnings generated\.$' || true; } >"$build/clang-tidy.log" || tidy=$?
 if [ -s "$build/clang-tidy.log" ] || [ "$tidy" -ne 0 ]; then

@@ -72,14 +72,16 @@ std::vector<std::string> collegamenti(const std::string& testo) {
 
 }  // namespace
 
-TEST(Pacchetto, DebNeedsAllegroRuntimeAndItsProgramRuns) {
+TEST(Pacchetto, DebNeedsItsRuntimeLibrariesAndItsProgramRuns) {
     cartella_temporanea tmp;
     fs::path deb = crea_pacchetto(tmp.percorso);
     ASSERT_FALSE(deb.empty()) << "cpack made no .deb";
 
     std::string dipendenze = esegui("dpkg-deb -f " + tra_apici(deb) + " Depends");
     std::vector<std::string> nomi = nomi_dipendenze(dipendenze);
-    EXPECT_NE(std::find(nomi.begin(), nomi.end(), "liballegro4.4"), nomi.end()) << dipendenze;
+    // Read off the programs: Allegro, and the libraries that write the pictures and films.
+    for (const char* libreria : {"liballegro4.4", "libpng16-16", "libgif7"})
+        EXPECT_NE(std::find(nomi.begin(), nomi.end(), libreria), nomi.end()) << dipendenze;
     for (const std::string& nome : nomi) EXPECT_EQ(nome.find("-dev"), std::string::npos) << dipendenze;
 
     fs::path radice = tmp.percorso / "radice";

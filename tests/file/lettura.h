@@ -1,0 +1,28 @@
+// Pictures and films read back with libpng and giflib themselves, never with the programs' code.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "supporto.h"
+
+namespace lettura {
+
+// The PNG at `percorso` as RGB pixels (empty when it cannot be read).
+supporto::Immagine leggi_png(const std::string& percorso);
+
+// One frame of a GIF as a viewer shows it, over the frames before it, and its delay.
+struct fotogramma_gif {
+    supporto::Immagine quadro;
+    int centesimi;
+};
+
+// A GIF read back: each frame composed as a viewer composes it, and whether it asks to loop.
+struct film {
+    bool letto = false;
+    bool ripete = false;  // it carries a looping (NETSCAPE2.0) extension
+    std::vector<fotogramma_gif> fotogrammi;
+};
+film leggi_gif(const std::string& percorso);
+
+}  // namespace lettura
