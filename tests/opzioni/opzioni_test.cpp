@@ -49,7 +49,10 @@ const std::string PORTE = "(le porte sono AND, OR, XOR, NAND, NOR, XNOR, in maiu
 const caso_errato errati[] = {
     {"UnknownOption", "unit_trainer", {"--colour"}, "opzione non riconosciuta: «--colour»"},
     {"ShortOption", "net_classifier", {"-g", "AND"}, "opzione non riconosciuta: «-g»"},
-    {"AmbiguousAbbreviation", "unit_trainer", {"--s"}, "opzione ambigua: «--s» (--seed, --step, --shade, --save)"},
+    {"AmbiguousAbbreviation",
+     "unit_trainer",
+     {"--s"},
+     "opzione ambigua: «--s» (--seed, --step, --shade, --save)"},
     {"UnknownGate", "unit_classifier", {"--gate", "xand"}, "porta sconosciuta: «xand» " + PORTE},
     {"GateCode", "net_trainer", {"--gate=2"}, "porta sconosciuta: «2» " + PORTE},
     {"GateMissing", "unit_trainer", {"--gate"}, "l'opzione --gate vuole un valore"},
