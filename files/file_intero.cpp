@@ -55,11 +55,13 @@ int dai_il_nome(int fd, const std::string& percorso) {
     std::string cartella = cartella_di(percorso);
     std::string base = percorso.substr(percorso.rfind('/') + 1);
     for (int tentativo = 0; tentativo < 100; tentativo++) {
+        // ".NAME.PID.N" beside the target.
+        char coda[48];
+        std::snprintf(coda, sizeof coda, ".%ld.%d", static_cast<long>(getpid()), tentativo);
         std::string provvisorio = cartella;
         provvisorio += "/.";
         provvisorio += base;
-        provvisorio += "." + std::to_string(getpid());
-        provvisorio += "." + std::to_string(tentativo);
+        provvisorio += coda;
         e = collega(fd, provvisorio);
         if (e == EEXIST) continue;
         if (e != 0) return e;

@@ -79,7 +79,8 @@ bool classificatore(const std::string& nome) { return nome.find("classifier") !=
 
 // Runs the program to its end: with a window on its own X server, where `primo_tasto` (if any) is
 // pressed once a stepped replay waits for keys and `all_attesa` looks at the final wait that a
-// key then ends; with `--no-window` and no display at all.
+// key then ends;
+// with `--no-window` and no display at all.
 struct esito_corsa {
     bool finita = false;  // it ended by itself or by the key, in time
     int stato = -1;
@@ -96,12 +97,12 @@ esito_corsa corsa_intera(const std::string& nome, std::vector<std::string> argom
                      .argomenti = argomenti,
                      .senza_display = !finestra,
                      .segna_attesa = finestra});
+    if (!primo_tasto.empty()) {
+        if (!lettura::attendi_titolo(" - in pausa", 120)) return e;
+        premi_tasto(primo_tasto);
+    }
     if (finestra) {
-        // The program's first look at the keyboard: the final wait, or a stepped replay that
-        // waits for its keys, which `primo_tasto` then leaves (a key pressed as soon as the
-        // window shows may come before the keyboard is installed, and be lost).
         if (!p.attendi_attesa(300)) return e;
-        if (!primo_tasto.empty()) premi_tasto(primo_tasto);
         if (all_attesa) all_attesa();
         premi_tasto();
     }

@@ -1,9 +1,11 @@
 #include "lettura.h"
 
+#include <X11/Xlib.h>
 #include <gif_lib.h>
 #include <png.h>
 
 #include <cstring>
+#include <string>
 
 namespace lettura {
 
@@ -76,6 +78,31 @@ film leggi_gif(const std::string& percorso) {
     f.letto = true;
     DGifCloseFile(gif, &errore);
     return f;
+}
+
+// Each top-level window of the display looked at every 20 ms, by a connection of its own.
+bool attendi_titolo(const std::string& parte, double secondi) {
+    double limite = supporto::adesso() + secondi;
+    while (supporto::adesso() < limite) {
+        Display* d = XOpenDisplay(nullptr);
+        bool trovato = false;
+        Window radice = 0, padre = 0, *figli = nullptr;
+        unsigned n = 0;
+        if (d != nullptr && XQueryTree(d, DefaultRootWindow(d), &radice, &padre, &figli, &n) != 0) {
+            for (unsigned i = 0; i < n && !trovato; i++) {
+                char* nome = nullptr;
+                if (XFetchName(d, figli[i], &nome) != 0 && nome != nullptr) {
+                    trovato = std::string(nome).find(parte) != std::string::npos;
+                    XFree(nome);
+                }
+            }
+            if (figli != nullptr) XFree(figli);
+        }
+        if (d != nullptr) XCloseDisplay(d);
+        if (trovato) return true;
+        supporto::dormi(0.02);
+    }
+    return false;
 }
 
 }  // namespace lettura

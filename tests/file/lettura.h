@@ -1,4 +1,5 @@
-// Pictures and films read back with libpng and giflib themselves, never with the programs' code.
+// Pictures and films read back with libpng and giflib themselves, never with the programs' code,
+// and the windows' titles read back from the X server.
 #pragma once
 
 #include <string>
@@ -24,5 +25,9 @@ struct film {
     std::vector<fotogramma_gif> fotogrammi;
 };
 film leggi_gif(const std::string& percorso);
+
+// True once a top-level window's title holds `parte` (within `secondi`): with --step, the title
+// says the replay stands on a frame and waits for keys.
+bool attendi_titolo(const std::string& parte, double secondi);
 
 }  // namespace lettura
