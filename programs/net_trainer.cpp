@@ -122,12 +122,10 @@ int main(int argc, char* argv[]) {
     if (epoche > 0) {
         stampa_risultati_net_trainer(p_ext_1, p_ext_2, pout);
     } else {
-        bool ripresa = ripercorre_il_fallimento(o);
-        segnala_non_appresa(o.tipo, MAX_EPOCHE, ripresa);
-        if (!ripresa) {
-            return 0;
-        }
-        epoche = MAX_EPOCHE;
+        epoche = epoche_del_fallimento(o, MAX_EPOCHE);
+    }
+    if (epoche == 0) {
+        return 0;
     }
     riproduci_e_attendi(o, 1, epoche,
                         {{&linee_1, rosso, &pesi_1, &inizio_1},

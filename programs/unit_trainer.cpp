@@ -73,12 +73,10 @@ int main(int argc, char* argv[]) {
     if (epoche > 0) {
         stampa_risultati_unit_trainer(unita);
     } else {
-        bool ripresa = ripercorre_il_fallimento(o);
-        segnala_non_appresa(o.tipo, MAX_EPOCHE, ripresa);
-        if (!ripresa) {
-            return 0;
-        }
-        epoche = MAX_EPOCHE;
+        epoche = epoche_del_fallimento(o, MAX_EPOCHE);
+    }
+    if (epoche == 0) {
+        return 0;
     }
     riproduci_e_attendi(o, 0, epoche, {{&linee, rosso, &pesi, &inizio}});
     return 0;

@@ -106,7 +106,11 @@ aspetto_ripresa aspetto_richiesto(const opzioni& o) {
     return {o.passo_passo || !o.film.empty() ? 0 : 1, o.ombra};
 }
 
-bool ripercorre_il_fallimento(const opzioni& o) { return o.passo_passo || !o.film.empty(); }
+int epoche_del_fallimento(const opzioni& o, int max_epoche) {
+    bool ripresa = o.passo_passo || !o.film.empty();
+    segnala_non_appresa(o.tipo, max_epoche, ripresa);
+    return ripresa ? max_epoche : 0;
+}
 
 void riproduci_e_attendi(const opzioni& o, int legenda, int epoche,
                          std::initializer_list<storia_colorata> storie) {

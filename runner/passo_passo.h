@@ -32,9 +32,11 @@ void riproduci_passo_passo(int tipo, int legenda, int epoche, std::initializer_l
 // --film, else from the first epoch's line; shaded with --shade.
 aspetto_ripresa aspetto_richiesto(const opzioni& o);
 
-// Whether a run that exhausted its epochs is replayed all the same (--step, --film): its start
-// and every epoch, so that a class can watch a unit that never settles.
-bool ripercorre_il_fallimento(const opzioni& o);
+// The end of a run that exhausted its `max_epoche` epochs: says so on stderr and returns the
+// epochs to replay, all of them when the options replay the failure all the same (--step,
+// --film: its start and every epoch, so that a class can watch a unit that never settles), or 0
+// when the run ends here (a picture or a film asked for is then not written).
+int epoche_del_fallimento(const opzioni& o, int max_epoche);
 
 // A trainer's end after `epoche` epochs (learnt in them, or exhausted when the options replay
 // the failure): the replay the options ask for (driven by the keys with --step, at its pace
