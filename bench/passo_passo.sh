@@ -51,7 +51,7 @@ quota() {
 avvia() {
   LD_PRELOAD=$precarica "$1" --step >/dev/null &
   PROGRAMMA_PID=$!
-  attendi_titolo " - epoca 1/[0-9]* - in pausa"
+  attendi_titolo " - epoca 0/[0-9]* - in pausa"
 }
 
 # chiudi: the key that ends the final wait (the replay already left with Enter).
@@ -66,9 +66,9 @@ for giro in $(seq 1 "$GIRI_ATTESA"); do
   for a in "${allenatori[@]}"; do
     nome=$(basename "$a")
     avvia "$a"
-    # Off the first frame, so it stands where a teacher would have stopped.
+    # Off the start, so it stands where a teacher would have stopped.
     xdotool mousemove 400 300 key Right
-    attendi_titolo " - epoca 2/[0-9]* - in pausa"
+    attendi_titolo " - epoca 1/[0-9]* - in pausa"
     quota "$PROGRAMMA_PID" >>"$DATI/pausa_$nome"
     xdotool mousemove 400 300 key Return
     attendi_titolo " - fine"
@@ -77,14 +77,14 @@ for giro in $(seq 1 "$GIRI_ATTESA"); do
   done
 done
 
-# A key press to the title of its frame, GIRI times in a row: Right to epoch 2, Left back to 1.
+# A key press to the title of its frame, GIRI times in a row: Right to epoch 1, Left back to 0.
 for a in "${allenatori[@]}"; do
   nome=$(basename "$a")
   echo "key latency: $nome" >&2
   avvia "$a"
   for giro in $(seq 1 "$GIRI"); do
-    tasto=Right epoca=2
-    ((giro % 2)) || tasto=Left epoca=1
+    tasto=Right epoca=1
+    ((giro % 2)) || tasto=Left epoca=0
     t0=$(adesso)
     xdotool mousemove 400 300 key "$tasto"
     attendi_titolo " - epoca $epoca/[0-9]* - in pausa"

@@ -47,6 +47,8 @@ int main(int argc, char* argv[]) {
     usa_pesi_letti(o, {&p_ext_1, &p_ext_2, &pout});
     usa_rete_nel_piano_nascosto(o, p_ext_1, p_ext_2, pout);
 
+    ombreggia_piano(o, 1, {p_ext_1, p_ext_2, pout});
+
     classifica_punti(MAX_TRY, randomico, soglia_funzione_attivazione, [&](double x1, double x2) {
         double y1 = funzione_sigmoide(x1, x2, p_ext_1);
         double y2 = funzione_sigmoide(x1, x2, p_ext_2);

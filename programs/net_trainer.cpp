@@ -39,16 +39,17 @@ static void imposta_pesi(percettrone* p, double w1, double w2, double bias) {
 #endif
 
 // The command line: tipo is the gate without --gate, 10 ms the replay's pause without --pause;
-// the starting weights are fixed, so there is no seed to give.
+// without --seed the starting weights are fixed.
 const programma NET_TRAINER = {
     .nome = "net_trainer",
     .descrizione = da_tradurre(
         "Una rete di tre percettroni impara una porta logica; poi la finestra ripercorre le sue rette."),
     .tipo = tipo,
-    .seme = false,
+    .seme = true,
     .pausa_ms = 10,
     .pesi = false,
     .report = rapporto::rete,
+    .senza_seme = da_tradurre("i pesi fissi del programma"),
 };
 
 int main(int argc, char* argv[]) {
@@ -63,16 +64,28 @@ int main(int argc, char* argv[]) {
     int verde = colore_verde();
     percettrone pout = crea_percettrone();
     int blu = colore_blu();
-    // The random weights are replaced, so every run of a gate trains and prints the same.
-    imposta_pesi(&p_ext_1, 1.332870, PERCETTRONI_W2_P_EXT_1, 0.729138);
-    imposta_pesi(&p_ext_2, 0.459249, 0.394682, 0.833102);
-    imposta_pesi(&pout, -0.004388, 0.090205, -0.067931);
+    // Without a seed the random weights are replaced, so every run of a gate trains and prints
+    // the same; with one, each seed is a start of its own.
+    if (!o.seme_dato) {
+        imposta_pesi(&p_ext_1, 1.332870, PERCETTRONI_W2_P_EXT_1, 0.729138);
+        imposta_pesi(&p_ext_2, 0.459249, 0.394682, 0.833102);
+        imposta_pesi(&pout, -0.004388, 0.090205, -0.067931);
+    }
+    for (percettrone* p : {&p_ext_1, &p_ext_2, &pout}) {
+        p->lr = o.tasso;
+    }
+    const percettrone inizio_1 = p_ext_1;
+    const percettrone inizio_2 = p_ext_2;
+    const percettrone inizio_out = pout;
     storia linee_1 = nuova_storia();
     storia linee_2 = nuova_storia();
     storia linee_out = nuova_storia();
     // Each epoch's error and weights, for the hidden plane and the learning curve.
     registro_epoche registro = nuovo_registro({p_ext_1, p_ext_2, pout});
     usa_registro(&registro);
+    storia_pesi pesi_1;
+    storia_pesi pesi_2;
+    storia_pesi pesi_out;
 
     auto campione = [&](int i, int j) {
         // A close of the window ends the run here, between two whole trace blocks.
@@ -105,15 +118,24 @@ int main(int argc, char* argv[]) {
             linee_out[slot] = retta_di(pout);
         }
         registra_campione(&registro, i, j, errore, {p_ext_1, p_ext_2, pout});
+        registra_pesi(&pesi_1, j, p_ext_1);
+        registra_pesi(&pesi_2, j, p_ext_2);
+        registra_pesi(&pesi_out, j, pout);
         return giusto;
     };
 
     int epoche = allena_con_traccia(MAX_EPOCHE, campione, {&linee_1, &linee_2, &linee_out});
+    if (epoche > 0) {
+        stampa_risultati_net_trainer(p_ext_1, p_ext_2, pout);
+    } else {
+        epoche = epoche_del_fallimento(o, MAX_EPOCHE);
+    }
     if (epoche == 0) {
-        segnala_non_appresa(o.tipo, MAX_EPOCHE);
         return 0;
     }
-    stampa_risultati_net_trainer(p_ext_1, p_ext_2, pout);
-    riproduci_e_attendi(o, 1, epoche, {{&linee_1, rosso}, {&linee_2, verde}, {&linee_out, blu}});
+    riproduci_e_attendi(o, 1, epoche,
+                        {{&linee_1, rosso, &pesi_1, &inizio_1},
+                         {&linee_2, verde, &pesi_2, &inizio_2},
+                         {&linee_out, blu, &pesi_out, &inizio_out}});
     return 0;
 }

@@ -45,11 +45,14 @@ int main(int argc, char* argv[]) {
     avvia_programma(o, 0);
     const std::array<int, NUM_CAMPIONI> target = target_porta(o.tipo);
     percettrone unita = crea_percettrone();
+    unita.lr = o.tasso;
+    const percettrone inizio = unita;
     int rosso = colore_rosso();
     storia linee = nuova_storia();
     // Each epoch's error and weights, for the learning curve.
     registro_epoche registro = nuovo_registro({unita});
     usa_registro(&registro);
+    storia_pesi pesi;
 
     auto campione = [&](int i, int j) {
         // A close of the window ends the run here, between two whole trace blocks.
@@ -68,15 +71,19 @@ int main(int argc, char* argv[]) {
         }
         linee[static_cast<std::size_t>(j)] = retta_di(unita);
         registra_campione(&registro, i, j, errore, {unita});
+        registra_pesi(&pesi, j, unita);
         return giusto;
     };
 
     int epoche = allena_con_traccia(MAX_EPOCHE, campione, {&linee});
+    if (epoche > 0) {
+        stampa_risultati_unit_trainer(unita);
+    } else {
+        epoche = epoche_del_fallimento(o, MAX_EPOCHE);
+    }
     if (epoche == 0) {
-        segnala_non_appresa(o.tipo, MAX_EPOCHE);
         return 0;
     }
-    stampa_risultati_unit_trainer(unita);
-    riproduci_e_attendi(o, 0, epoche, {{&linee, rosso}});
+    riproduci_e_attendi(o, 0, epoche, {{&linee, rosso, &pesi, &inizio}});
     return 0;
 }

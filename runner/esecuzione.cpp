@@ -203,37 +203,57 @@ int allena_con_traccia(int max_epoche, const passo_campione& campione,
     }
 }
 
-void segnala_non_appresa(int tipo, int max_epoche) {
+void segnala_non_appresa(int tipo, int max_epoche, bool ripresa) {
     std::fprintf(stderr,
                  traduci_plurale("La porta %s non è stata appresa in %d epoca\n",
                                  "La porta %s non è stata appresa in %d epoche\n",
                                  static_cast<unsigned long>(max_epoche)),
                  nome_porta(tipo), max_epoche);
+    if (ripresa) {
+        // The failure is replayed: its frames give the picture and the film.
+        return;
+    }
     std::string perche = traduci("la porta non è stata appresa, non c'è una ripresa da mostrare");
     rinuncia(&immagine, perche);
     rinuncia(&film, perche);
 }
 
-void mostra_epoca(int tipo, int legenda, int k, std::initializer_list<storia_colorata> storie) {
-    disegna_fotogramma(fotogramma, tipo, legenda, k, storie);
+void mostra_epoca(int tipo, int legenda, int k, std::initializer_list<storia_colorata> storie,
+                  aspetto_ripresa a) {
+    disegna_fotogramma(fotogramma, tipo, legenda, k, storie, a);
     mostra_fotogramma(fotogramma);
 }
 
-void riproduci(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
-               int pausa_ms) {
+void ombreggia_piano(const opzioni& o, int legenda, std::initializer_list<percettrone> unita) {
+    if (!o.ombra || fotogramma == nullptr) {
+        return;
+    }
+    rete_del_piano rete{static_cast<int>(unita.size()), {}};
+    int u = 0;
+    for (const percettrone& p : unita) {
+        if (u < 3) rete.p[u++] = p;
+    }
+    disegna_piano(fotogramma, o.tipo, legenda, &rete);
+    if (con_finestra) {
+        mostra_fotogramma(fotogramma);
+    }
+}
+
+void riproduci(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie, int pausa_ms,
+               aspetto_ripresa a) {
     // Trace and report are complete: one flush puts them out before the long replay, so that a
     // signal, a close or a lost X server during it or the key wait loses none of them.
     svuota_stampe();
     if (!con_finestra) {
         if (fotogramma != nullptr) {
-            disegna_fotogramma(fotogramma, tipo, legenda, epoche - 1, storie);
+            disegna_fotogramma(fotogramma, tipo, legenda, epoche - 1, storie, a);
         }
         return;
     }
     for (int k = 0; k < epoche; k++) {
         // Between two frames: each pause stays the one nanosleep it is, so a close waits for it.
         termina_se_chiusa();
-        mostra_epoca(tipo, legenda, k, storie);
+        mostra_epoca(tipo, legenda, k, storie, a);
         sleep_ms(pausa_ms);
     }
 }
@@ -258,12 +278,13 @@ std::vector<passo_film> programma_del_film(int epoche, int pausa_ms) {
     return v;
 }
 
-void scrivi_film(const opzioni& o, int legenda, int epoche, std::initializer_list<storia_colorata> storie) {
+void scrivi_film(const opzioni& o, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
+                 aspetto_ripresa a) {
     if (!film.aperto) return;
     film_gif* gif = inizia_film(&film.file, LARGHEZZA_FOTOGRAMMA, ALTEZZA_FOTOGRAMMA);
     for (passo_film passo : programma_del_film(epoche, o.pausa_ms)) {
         termina_se_chiusa();
-        disegna_fotogramma(fotogramma, o.tipo, legenda, passo.k, storie);
+        disegna_fotogramma(fotogramma, o.tipo, legenda, passo.k, storie, a);
         aggiungi_al_film(gif, fotogramma, passo.centesimi);
     }
     chiudi_film(gif);

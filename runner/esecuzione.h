@@ -36,8 +36,9 @@ void classifica_punti(int punti, double (*sorgente)(), double soglia,
 int allena_con_traccia(int max_epoche, const passo_campione& campione, std::initializer_list<storia*> storie);
 
 // Says on stderr that the trainer ran out of epochs without learning its gate; a picture or a
-// film asked for is then not written (there is no replay), which ends the run with status 1.
-void segnala_non_appresa(int tipo, int max_epoche);
+// film asked for is then not written (there is no replay), which ends the run with status 1,
+// unless `ripresa` says that the failure is replayed all the same.
+void segnala_non_appresa(int tipo, int max_epoche, bool ripresa = false);
 
 // The run's frame, in which every picture of it is drawn (nullptr when nothing would be shown).
 BITMAP* fotogramma_della_corsa();
@@ -47,16 +48,22 @@ BITMAP* fotogramma_della_corsa();
 void usa_rete_nel_piano_nascosto(const opzioni& o, percettrone p_ext_1, percettrone p_ext_2,
                                  percettrone pout);
 
-// Draws the replay frame of epoch k + 1 (disegna_fotogramma) into the run's frame and shows it
-// whole in the window.
-void mostra_epoca(int tipo, int legenda, int k, std::initializer_list<storia_colorata> storie);
+// Draws the replay's frame k (disegna_fotogramma) into the run's frame and shows it whole in the
+// window.
+void mostra_epoca(int tipo, int legenda, int k, std::initializer_list<storia_colorata> storie,
+                  aspetto_ripresa a = {});
 
-// One frame per epoch: a fresh scene, slot k of every history in its colour, the label k + 1,
-// shown whole, then the pause. A close of the window ends the program before the next frame. The last frame
-// stays on screen. Without a window nothing is shown, and only the last frame is drawn, for a
-// picture.
-void riproduci(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
-               int pausa_ms);
+// One frame after another, `epoche` of them: a fresh scene, every unit's line of the frame's
+// epoch in its colour, the label, shown whole, then the pause. A close of the window ends the
+// program before the next frame. The last frame stays on screen. Without a window nothing is
+// shown, and only the last frame is drawn, for a picture.
+void riproduci(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie, int pausa_ms,
+               aspetto_ripresa a = {});
+
+// With --shade, redraws the classifier's scene over the shade of its units (one, or the
+// network's three) and shows it in the window, if any; then the points go over it. Without the
+// option, nothing.
+void ombreggia_piano(const opzioni& o, int legenda, std::initializer_list<percettrone> unita);
 
 // One frame of a film: the replay's frame k (epoch k + 1) and how long it stays, in hundredths
 // of a second.
@@ -74,7 +81,8 @@ std::vector<passo_film> programma_del_film(int epoche, int pausa_ms);
 // Writes the film that --film asks for: every frame of its programme drawn as the replay draws
 // it. Without --film does nothing. A close of the window meanwhile ends the run before the next
 // frame, with the film not written.
-void scrivi_film(const opzioni& o, int legenda, int epoche, std::initializer_list<storia_colorata> storie);
+void scrivi_film(const opzioni& o, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
+                 aspetto_ripresa a = {});
 
 // The classifiers' pause once every point is drawn, with a window; none without one.
 void pausa_finale(int pausa_ms);

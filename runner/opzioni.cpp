@@ -3,8 +3,10 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -31,6 +33,8 @@ enum codice_opzione : int {
     WEIGHTS,
     NO_WINDOW,
     STEP,
+    SHADE,
+    RATE,
     SAVE,
     FILM,
     HELP,
@@ -66,7 +70,9 @@ std::vector<option> opzioni_di(const programma& p) {
     if (p.seme) v.push_back({"seed", required_argument, nullptr, SEED});
     if (riproduce) v.push_back({"pause", required_argument, nullptr, PAUSE});
     if (riproduce) v.push_back({"step", no_argument, nullptr, STEP});
+    if (riproduce) v.push_back({"rate", required_argument, nullptr, RATE});
     if (p.pesi) v.push_back({"weights", required_argument, nullptr, WEIGHTS});
+    v.push_back({"shade", no_argument, nullptr, SHADE});
     v.push_back({"no-window", no_argument, nullptr, NO_WINDOW});
     v.push_back({"save", required_argument, nullptr, SAVE});
     if (riproduce) v.push_back({"film", required_argument, nullptr, FILM});
@@ -93,6 +99,8 @@ const char* nome_valore(int codice) {
             return "N";
         case PAUSE:
             return "MS";
+        case RATE:
+            return "R";
         case VIEW:
             return traduci("VISTA");
         default:
@@ -172,6 +180,17 @@ const char* testo_aiuto_vista(const programma& p) {
             "                   il tasto V passa alla vista seguente; senza opzione: plane)\n");
     }
     return traduci("  --view=VISTA     la vista della finestra: plane, il piano degli ingressi\n");
+}
+
+// A decimal number alone (no blanks), read in the same way whatever the locale, from `minimo`
+// to `massimo`; "nan" and infinities are outside.
+bool leggi_decimale(const char* testo, double minimo, double massimo, double* valore) {
+    const char* fine = testo + std::strlen(testo);
+    double v = 0;
+    auto [dove, errore] = std::from_chars(testo, fine, v, std::chars_format::general);
+    if (errore != std::errc() || dove != fine || !(v >= minimo && v <= massimo)) return false;
+    *valore = v;
+    return true;
 }
 
 // For an unknown --word: the options it abbreviates when it abbreviates more than one.
@@ -299,6 +318,15 @@ esito_opzioni analizza_opzioni(int argc, char* argv[], const programma& p) {
             case STEP:
                 o.passo_passo = true;
                 break;
+            case SHADE:
+                o.ombra = true;
+                break;
+            case RATE:
+                if (!leggi_decimale(optarg, TASSO_MINIMO, TASSO_MASSIMO, &o.tasso)) {
+                    return errore(componi(traduci("tasso non valido: «%s» (un numero da 0.001 a 100)"),
+                                          {testo_stampabile(optarg)}));
+                }
+                break;
             case SAVE:
             case FILM:
                 // An empty name names no file: the same refusal as a file that cannot be made.
@@ -356,7 +384,11 @@ std::string testo_aiuto(const programma& p) {
                          "                   in maiuscole o minuscole (senza opzione: %s)\n"),
                  {nomi_porte(), nome_porta(p.tipo)});
     s += testo_aiuto_vista(p);
-    if (p.seme) {
+    if (p.seme && p.senza_seme != nullptr) {
+        s += componi(traduci("  --seed=N         il seme dei numeri casuali, da 0 a 4294967295, che dà\n"
+                             "                   i pesi iniziali (senza opzione: %s)\n"),
+                     {traduci(p.senza_seme)});
+    } else if (p.seme) {
         s += traduci(
             "  --seed=N         il seme dei numeri casuali, da 0 a 4294967295\n"
             "                   (senza opzione: l'ora corrente)\n");
@@ -369,7 +401,12 @@ std::string testo_aiuto(const programma& p) {
             "  --step           la ripresa si guida coi tasti: Destra o Spazio avanti,\n"
             "                   Sinistra indietro, PagGiù e PagSu un decimo della ripresa,\n"
             "                   Inizio e Fine la prima e l'ultima epoca, P avvia e ferma,\n"
-            "                   Invio o Esc lascia la ripresa sull'ultima epoca\n");
+            "                   Invio o Esc lascia la ripresa sull'ultima epoca; parte\n"
+            "                   dai pesi iniziali (epoca 0) e ripercorre anche una porta\n"
+            "                   non appresa\n");
+        s += traduci(
+            "  --rate=R         il tasso di apprendimento di ogni percettrone, da 0.001\n"
+            "                   a 100 (senza opzione: 0.2)\n");
     }
     if (p.pesi) {
         s += componi(
@@ -378,6 +415,10 @@ std::string testo_aiuto(const programma& p) {
                     "                   senza --gate, la scena della porta per cui sono appresi\n"),
             {autore_del_rapporto(p.report)});
     }
+    s += traduci(
+        "  --shade          colora il piano secondo l'uscita calcolata in ogni punto:\n"
+        "                   verde dove la previsione è 1, rosso dove è 0, più chiaro\n"
+        "                   vicino a 0.5\n");
     s += traduci(
         "  --no-window      solo la traccia, senza finestra e senza tasto finale\n"
         "  --save=FILE      scrive in FILE, come PNG, il quadro finale della finestra\n");

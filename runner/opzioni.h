@@ -23,7 +23,13 @@ struct programma {
     int pausa_ms;             // the replay's pause without --pause; negative: takes no --pause
     bool pesi;                // takes --weights, from a report of the kind below
     rapporto report;
+    // What the run starts from without --seed, for --help; nullptr: a seed from the clock.
+    const char* senza_seme = nullptr;
 };
+
+// The learning rates that --rate takes: from a rate too small to see move to one that overshoots.
+inline constexpr double TASSO_MINIMO = 0.001;
+inline constexpr double TASSO_MASSIMO = 100;
 
 // The settings of one run, each one from the command line or the program's own.
 struct opzioni {
@@ -38,6 +44,8 @@ struct opzioni {
     percettrone pesi[3] = {};     // --weights: the units in the report's order
     bool senza_finestra = false;  // --no-window: the trace alone, no window and no key wait
     bool passo_passo = false;     // --step: the replay the keys drive (trainers only)
+    bool ombra = false;           // --shade: the plane tinted by the output of the units
+    double tasso = LRE;           // --rate: every unit's learning rate (trainers only)
     std::string immagine;         // --save: the PNG file of the final picture ("" for none)
     std::string film;             // --film: the GIF file of the whole replay ("" for none)
 };

@@ -68,22 +68,23 @@ static std::string nome_della_vista() {
 }
 
 // "epoca 12/44 - in pausa", and so on: the title tells a class where the replay stands.
-static void titola(posizione_replay pos, int epoche) {
+static void titola(posizione_replay pos, int epoche, aspetto_ripresa a) {
     const char* formato = pos.lasciata   ? traduci("epoca %s/%s - fine")
                           : pos.in_corsa ? traduci("epoca %s/%s - in riproduzione")
                                          : traduci("epoca %s/%s - in pausa");
+    int ultima = epoche - 1 + a.prima_epoca;
     titola_finestra(nome_della_vista() +
-                    componi(formato, {std::to_string(pos.k + 1), std::to_string(epoche)}));
+                    componi(formato, {std::to_string(pos.k + a.prima_epoca), std::to_string(ultima)}));
 }
 
 void riproduci_passo_passo(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
-                           int pausa_ms) {
+                           int pausa_ms, aspetto_ripresa a) {
     // The trace and the report are on the console before the window waits for the teacher, and a
     // signal, a close or a lost X server meanwhile loses none of them.
     svuota_stampe();
     posizione_replay pos{0, false, false};
-    mostra_epoca(tipo, legenda, pos.k, storie);
-    titola(pos, epoche);
+    mostra_epoca(tipo, legenda, pos.k, storie, a);
+    titola(pos, epoche, a);
     // What is left of the shown frame's pause while playing: a key that changes nothing does
     // not cut it short.
     int resto = pausa_ms;
@@ -119,21 +120,34 @@ void riproduci_passo_passo(int tipo, int legenda, int epoche, std::initializer_l
             resto = pausa_ms;
         }
         if (pos.k != prima.k || altra_vista) {
-            mostra_epoca(tipo, legenda, pos.k, storie);
+            mostra_epoca(tipo, legenda, pos.k, storie, a);
         }
         if (pos.k != prima.k || pos.in_corsa != prima.in_corsa || pos.lasciata || altra_vista) {
-            titola(pos, epoche);
+            titola(pos, epoche, a);
         }
     }
 }
 
+aspetto_ripresa aspetto_richiesto(const opzioni& o) {
+    return {o.passo_passo || !o.film.empty() ? 0 : 1, o.ombra};
+}
+
+int epoche_del_fallimento(const opzioni& o, int max_epoche) {
+    bool ripresa = o.passo_passo || !o.film.empty();
+    segnala_non_appresa(o.tipo, max_epoche, ripresa);
+    return ripresa ? max_epoche : 0;
+}
+
 void riproduci_e_attendi(const opzioni& o, int legenda, int epoche,
                          std::initializer_list<storia_colorata> storie) {
+    aspetto_ripresa a = aspetto_richiesto(o);
+    // The start, when shown, is one frame more than the epochs.
+    int fotogrammi = epoche + 1 - a.prima_epoca;
     if (o.passo_passo) {
-        riproduci_passo_passo(o.tipo, legenda, epoche, storie, o.pausa_ms);
+        riproduci_passo_passo(o.tipo, legenda, fotogrammi, storie, o.pausa_ms, a);
     } else {
-        riproduci(o.tipo, legenda, epoche, storie, o.pausa_ms);
+        riproduci(o.tipo, legenda, fotogrammi, storie, o.pausa_ms, a);
     }
-    scrivi_film(o, legenda, epoche, storie);
+    scrivi_film(o, legenda, fotogrammi, storie, a);
     attendi_fine();
 }

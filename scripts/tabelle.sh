@@ -3,7 +3,8 @@
 #   (a) unit_trainer on each of the six gates over SEMI seeds (default 300): how many runs
 #       converge or exhaust their 10,000 epochs, and the median and largest epoch counts;
 #   (b) net_trainer on each gate: epochs to convergence or "exhausted", and its final weights
-#       as its report prints them (its starting weights are fixed, so one run per gate).
+#       as its report prints them (its starting weights are fixed, so one run per gate);
+#   (c) net_trainer on each gate from the random starts of SEMI seeds (--seed): as (a).
 # Each converged run is stopped at its first replay pause, after its report; the runs share one
 # Xvfb and go in parallel (no pixels are read).
 set -euo pipefail
@@ -14,32 +15,52 @@ PARALLELI=${PARALLELI:-8}
 nomi_porte=(AND OR XOR NAND NOR XNOR)
 varianti=()
 for nome in "${nomi_porte[@]}"; do varianti+=("unit_trainer_porta_$nome" "net_trainer_porta_$nome"); done
-costruisci "${varianti[@]}"
+costruisci "${varianti[@]}" net_trainer
 DATI=$(mktemp -d)
 trap 'rm -rf "$DATI"; kill "${XVFB_PID:-}" 2>/dev/null || true' EXIT
 avvia_xvfb
 
-# corsa PROGRAM SEED: the epochs that the run needed, "-" when it exhausted them, or "errore"
-# when it did not train at all (no first epoch in its trace).
-corsa() {
-  PERCETTRONI_TEMPO=$2 PERCETTRONI_PAUSA=fine LD_PRELOAD="$SEME $FERMA" "$1" </dev/null | awk '
+# epoche_della_traccia: for a trainer's trace on standard input, the epochs that the run needed,
+# "-" when it exhausted them, or "errore" when it did not train at all (no first epoch).
+epoche_della_traccia() {
+  awk '
     /^Epoca 0$/ { partita = 1 }
     /^Epoche necessarie:/ { epoche = $3 }
     END { print !partita ? "errore" : (epoche == "" ? "-" : epoche) }'
 }
-export -f corsa
-export SEME FERMA
+# corsa PROGRAM SEED: the same for a run of PROGRAM seeded through the clock, stopped at its
+# first replay pause; corsa_rete GATE SEED: for net_trainer from the seed's random start, with no
+# window.
+corsa() {
+  PERCETTRONI_TEMPO=$2 PERCETTRONI_PAUSA=fine LD_PRELOAD="$SEME $FERMA" "$1" </dev/null | epoche_della_traccia
+}
+corsa_rete() {
+  "$BUILD/bin/net_trainer" --gate "$1" --seed "$2" --no-window </dev/null 2>/dev/null | epoche_della_traccia
+}
+export -f epoche_della_traccia corsa corsa_rete
+export SEME FERMA BUILD
 
-echo "unit_trainer: $SEMI seeds x 6 gates" >&2
-for porta in 0 1 2 3 4 5; do
-  # shellcheck disable=SC2016  # expanded by the inner shell
-  seq 1 "$SEMI" | xargs -P "$PARALLELI" -I{} \
-    bash -c 'corsa "$0" "$1"' "$BUILD/test-bin/unit_trainer_porta_${nomi_porte[$porta]}" {} >"$DATI/unit_$porta"
-done
-if grep -q errore "$DATI"/unit_*; then
-  echo "some unit_trainer runs did not start (no display?)" >&2
-  exit 1
-fi
+# semi FUNCTION PREFIX ARGUMENT...: FUNCTION ARGUMENT SEED for seeds 1 to SEMI, with the six
+# arguments in gate order, each gate's results into $DATI/PREFIX_GATE; stops on a run that did not
+# start.
+semi() {
+  local funzione=$1 prefisso=$2
+  shift 2
+  local argomenti=("$@") porta
+  echo "$prefisso: $SEMI seeds x 6 gates" >&2
+  for porta in 0 1 2 3 4 5; do
+    seq 1 "$SEMI" | xargs -P "$PARALLELI" -I{} \
+      bash -c "$funzione \"\$0\" \"\$1\"" "${argomenti[$porta]}" {} >"$DATI/${prefisso}_$porta"
+  done
+  if grep -q errore "$DATI/${prefisso}"_*; then
+    echo "some $prefisso runs did not start (no display?)" >&2
+    exit 1
+  fi
+}
+allenatori_unita=()
+for nome in "${nomi_porte[@]}"; do allenatori_unita+=("$BUILD/test-bin/unit_trainer_porta_$nome"); done
+semi corsa unit "${allenatori_unita[@]}"
+semi corsa_rete semi_rete "${nomi_porte[@]}"
 echo "net_trainer: 6 gates" >&2
 for porta in 0 1 2 3 4 5; do
   PERCETTRONI_TEMPO=1 PERCETTRONI_PAUSA=fine LD_PRELOAD="$SEME $FERMA" "$BUILD/test-bin/net_trainer_porta_${nomi_porte[$porta]}" </dev/null \
@@ -51,15 +72,13 @@ done
 # valore FILE NAME: the value that the report assigns to NAME (e.g. pout.w1), as printed.
 valore() { awk -v nome="$2" '$1 == nome { sub(";", "", $3); print $3 }' "$1"; }
 
-{
-  echo "### unit_trainer: one unit on each gate, $SEMI seeds"
-  echo
-  echo "Seeds 1 to $SEMI (the seed fixes the unit's random starting weights); an epoch count is the number that \"Epoche necessarie\" prints."
-  echo
+# tabella_semi PREFIX: for each gate, how many of the runs in $DATI/PREFIX_GATE converged or
+# exhausted their epochs, and the median and largest epoch counts of those that converged.
+tabella_semi() {
   echo "| Gate | Converged | Exhausted (10,000 epochs) | Median epochs | Max epochs |"
   echo "|---|---|---|---|---|"
   for porta in 0 1 2 3 4 5; do
-    file=$DATI/unit_$porta
+    file=$DATI/${1}_$porta
     convergenti=$(grep -vc -- '-' "$file" || true)
     esauriti=$(grep -c -- '-' "$file" || true)
     if [ "$convergenti" -gt 0 ]; then
@@ -71,6 +90,14 @@ valore() { awk -v nome="$2" '$1 == nome { sub(";", "", $3); print $3 }' "$1"; }
     fi
     echo "| ${nomi_porte[$porta]} | $convergenti | $esauriti | $mediana | $massimo |"
   done
+}
+
+{
+  echo "### unit_trainer: one unit on each gate, $SEMI seeds"
+  echo
+  echo "Seeds 1 to $SEMI (the seed fixes the unit's random starting weights); an epoch count is the number that \"Epoche necessarie\" prints."
+  echo
+  tabella_semi unit
   echo
   echo "### net_trainer: the network on each gate"
   echo
@@ -91,6 +118,12 @@ valore() { awk -v nome="$2" '$1 == nome { sub(";", "", $3); print $3 }' "$1"; }
     done
     echo "$riga |"
   done
+  echo
+  echo "### net_trainer from random starts, $SEMI seeds"
+  echo
+  echo "With \`--seed N\` the three units keep the random weights that seed N gives them (seeds 1 to $SEMI), instead of the fixed start above."
+  echo
+  tabella_semi semi_rete
 } >"$DOCS/tabelle.md"
 
 sostituisci_sezione tabelle "$RADICE/README.md" <"$DOCS/tabelle.md"

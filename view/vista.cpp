@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -76,7 +77,178 @@ void traccia_ripida(BITMAP* b, int colonna_1, int riga_1, int colonna_2, int rig
     }
 }
 
+// The shade's tints, from output 0 to 1, as (red, green, blue): exact colours of the default
+// palette, light enough for the lines and dots drawn over them to stand out on a projector. The
+// green side is brighter than the red side at every step, so the two sides also differ for
+// students who tell red from green poorly.
+struct tinta {
+    double fino_a;
+    int rosso;
+    int verde;
+    int blu;
+};
+constexpr tinta TINTE[NUMERO_TINTE] = {
+    {0.2, 0xFF, 0x7D, 0x7D},  // prediction 0, output near 0
+    {0.4, 0xFF, 0xB6, 0xB6},  // prediction 0
+    {0.5, 0xFF, 0xDB, 0xB6},  // prediction 0, hesitating
+    {0.6, 0xEB, 0xFF, 0xB6},  // prediction 1, hesitating
+    {0.8, 0xB6, 0xFF, 0xB6},  // prediction 1
+    {2.0, 0x7D, 0xFF, 0x7D},  // prediction 1, output near 1 (the end lies past any output)
+};
+
+// The palest red, the tint of an output just under 0.5.
+constexpr int TINTA_INCERTA_ZERO = 2;
+
+// The tint's place in TINTE: the first whose end lies above the output; a NaN, whose prediction
+// is 0, takes the palest red.
+int indice_tinta(double uscita) {
+    if (std::isnan(uscita)) return TINTA_INCERTA_ZERO;
+    int i = 0;
+    while (i < NUMERO_TINTE - 1 && !(uscita < TINTE[i].fino_a)) i++;
+    return i;
+}
+
+// The weighted sum at which the output reaches the end of tint i: the sigmoid's inverse,
+// log(p / (1 - p)).
+double somma_di_soglia(int i) {
+    double p = TINTE[i].fino_a;
+    return std::log(p / (1 - p));
+}
+
+// How near to a tint's end a sum must come before its output is worked out rather than
+// inferred: far wider than the few units in the last place by which the computed output and
+// the inverse above may miss the true sigmoid, far narrower than a pixel's step of the sum.
+constexpr double MARGINE_SOGLIA = 1e-9;
+
+// The weighted sum of a unit as funzione_sigmoide forms it, step by step.
+double somma_pesata(double x1, double x2, const percettrone& p) {
+    double s = p.w1 * x1 + p.w2 * x2;
+    return p.bias + s;
+}
+
+// What the output unit of the shade is fed at one pixel of a row: the plane's point itself, or
+// the two input-side units' outputs there. Either grows or falls steadily along a row.
+struct ingressi {
+    double u1;
+    double u2;
+};
+
+double x_del_pixel(int colonna) { return (colonna - centro_colonna()) / 100.0; }
+double y_del_pixel(int riga) { return (centro_riga() - riga) / 100.0; }
+
+ingressi ingressi_del_pixel(const rete_del_piano& rete, int colonna, double y) {
+    double x_piano = x_del_pixel(colonna);
+    if (rete.numero == 1) return {x_piano, y};
+    return {funzione_sigmoide(x_piano, y, rete.p[0]), funzione_sigmoide(x_piano, y, rete.p[1])};
+}
+
+// One row of the shade, worked out by parts. Each input of the output unit runs steadily
+// between its values at the two ends of a run of pixels, and the output unit's sum runs
+// steadily with each input, so over the run the sum lies between its values at the four
+// combinations of the ends' inputs. When that range keeps clear of the sums at which a tint
+// ends, every pixel of the run takes one tint; otherwise the run is split in two, down to pixels
+// worked out on their own. A NaN anywhere splits it down to single pixels.
+struct riga_ombra {
+    BITMAP* b;
+    const rete_del_piano& rete;
+    int riga;
+    double y;
+    const int* colori;
+    const double* soglie;
+};
+
+// Where to split a run that may change tint: at the pixel where the output unit's sum, were it
+// to run at an even pace between the run's two ends, would cross the end of a tint nearest to
+// its value at the first end. Along a row the sum runs nearly evenly, so this is mostly the very
+// pixel of the change, and a change costs a few halvings instead of ten; without such an end
+// between the two values (or with a NaN), the middle.
+int dove_dividere(const riga_ombra& r, int a, ingressi ia, int z, ingressi iz) {
+    const percettrone& out = r.rete.p[r.rete.numero - 1];
+    double da = somma_pesata(ia.u1, ia.u2, out);
+    double dz = somma_pesata(iz.u1, iz.u2, out);
+    double piu_vicina = NAN;
+    for (int i = 0; i < NUMERO_TINTE - 1; i++) {
+        double soglia = r.soglie[i];
+        bool tra = (da < soglia && soglia < dz) || (dz < soglia && soglia < da);
+        if (tra && !(std::fabs(soglia - da) >= std::fabs(piu_vicina - da))) piu_vicina = soglia;
+    }
+    if (std::isnan(piu_vicina)) return a + (z - a) / 2;
+    double quota = (piu_vicina - da) / (dz - da);
+    int m = a + static_cast<int>(quota * (z - a));
+    return std::clamp(m, a + 1, z - 1);
+}
+
+void riempi(const riga_ombra& r, int a, ingressi ia, int z, ingressi iz) {
+    const percettrone& out = r.rete.p[r.rete.numero - 1];
+    if (z - a <= 1) {
+        putpixel(r.b, a, r.riga, r.colori[indice_tinta(funzione_sigmoide(ia.u1, ia.u2, out))]);
+        putpixel(r.b, z, r.riga, r.colori[indice_tinta(funzione_sigmoide(iz.u1, iz.u2, out))]);
+        return;
+    }
+    double minima = HUGE_VAL;
+    double massima = -HUGE_VAL;
+    bool numeri = true;
+    for (double u1 : {ia.u1, iz.u1}) {
+        for (double u2 : {ia.u2, iz.u2}) {
+            double s = somma_pesata(u1, u2, out);
+            numeri = numeri && !std::isnan(s);
+            minima = std::min(minima, s);
+            massima = std::max(massima, s);
+        }
+    }
+    // Sums that keep clear of every tint's end give outputs of one tint, the one below the
+    // first end above them.
+    int prima = 0;
+    bool una = numeri;
+    for (int i = 0; i < NUMERO_TINTE - 1 && una; i++) {
+        double soglia = r.soglie[i];
+        una = massima < soglia - MARGINE_SOGLIA || minima > soglia + MARGINE_SOGLIA;
+        prima += minima > soglia ? 1 : 0;
+    }
+    if (una) {
+        hline(r.b, a, r.riga, z, r.colori[prima]);
+        return;
+    }
+    int m = dove_dividere(r, a, ia, z, iz);
+    ingressi im = ingressi_del_pixel(r.rete, m, r.y);
+    riempi(r, a, ia, m, im);
+    riempi(r, m, im, z, iz);
+}
+
 }  // namespace
+
+double soglia_tinta(int i) { return i < NUMERO_TINTE - 1 ? TINTE[i].fino_a : 1.0; }
+
+int colore_tinta(double uscita) {
+    const tinta& t = TINTE[indice_tinta(uscita)];
+    return makecol(t.rosso, t.verde, t.blu);
+}
+
+void ombreggia(BITMAP* b, const rete_del_piano& rete) {
+    int colori[NUMERO_TINTE];
+    double soglie[NUMERO_TINTE - 1];
+    for (int i = 0; i < NUMERO_TINTE; i++) {
+        colori[i] = makecol(TINTE[i].rosso, TINTE[i].verde, TINTE[i].blu);
+        if (i < NUMERO_TINTE - 1) soglie[i] = somma_di_soglia(i);
+    }
+    for (int riga = 0; riga < b->h; riga++) {
+        double y = y_del_pixel(riga);
+        riga_ombra r{b, rete, riga, y, colori, soglie};
+        int ultima = b->w - 1;
+        riempi(r, 0, ingressi_del_pixel(rete, 0, y), ultima, ingressi_del_pixel(rete, ultima, y));
+    }
+}
+
+void scena_ombreggiata(BITMAP* b, int tipo, int legenda, const rete_del_piano* rete) {
+    if (rete == nullptr) {
+        cls(b, tipo, legenda);
+        return;
+    }
+    ombreggia(b, *rete);
+    disegna_assi(b);
+    disegna_punti(b, tipo);
+    disegna_legenda(b, legenda);
+}
 
 int colore_rosso() { return makecol(255, 0, 0); }
 int colore_verde() { return makecol(0, 255, 0); }
@@ -171,26 +343,49 @@ void distruggi_fotogramma(BITMAP* b) {
     }
 }
 
-void disegna_fotogramma(BITMAP* b, int tipo, int legenda, int k,
-                        std::initializer_list<storia_colorata> storie) {
-    // The hidden plane and the learning curve show the same epoch in their own way.
-    if (disegna_altra_vista(b, tipo, legenda, k + 1, storie)) {
-        return;
-    }
-    cls(b, tipo, legenda);
-    for (storia_colorata s : storie) {
-        retta r = (*s.linee)[static_cast<std::size_t>(k)];
-        traccia_retta(b, r.m, r.q, s.colore);
-    }
-    stampa_epoca(b, k + 1);
+namespace {
+
+// A unit's weights in epoch e of its replay: the start for 0, else the end of epoch e - 1.
+percettrone pesi_dell_epoca(const storia_colorata& s, int epoca) {
+    return epoca == 0 ? *s.inizio : (*s.pesi)[static_cast<std::size_t>(epoca - 1)];
 }
 
-void disegna_piano(BITMAP* b, int tipo, int legenda) {
+retta retta_dell_epoca(const storia_colorata& s, int epoca) {
+    return epoca == 0 ? retta_di(*s.inizio) : (*s.linee)[static_cast<std::size_t>(epoca - 1)];
+}
+
+}  // namespace
+
+void disegna_fotogramma(BITMAP* b, int tipo, int legenda, int k,
+                        std::initializer_list<storia_colorata> storie, aspetto_ripresa a) {
+    int epoca = k + a.prima_epoca;
+    // The hidden plane and the learning curve show the same epoch in their own way.
+    if (disegna_altra_vista(b, tipo, legenda, epoca, storie)) {
+        return;
+    }
+    if (a.ombra) {
+        rete_del_piano rete{static_cast<int>(storie.size()), {}};
+        int u = 0;
+        for (const storia_colorata& s : storie) {
+            if (u < 3) rete.p[u++] = pesi_dell_epoca(s, epoca);
+        }
+        scena_ombreggiata(b, tipo, legenda, &rete);
+    } else {
+        cls(b, tipo, legenda);
+    }
+    for (const storia_colorata& s : storie) {
+        retta r = retta_dell_epoca(s, epoca);
+        traccia_retta(b, r.m, r.q, s.colore);
+    }
+    stampa_epoca(b, epoca);
+}
+
+void disegna_piano(BITMAP* b, int tipo, int legenda, const rete_del_piano* rete) {
     if (vista_in_uso() == vista::nascosto) {
         disegna_nascosto_classificatore(b, tipo);
         return;
     }
-    cls(b, tipo, legenda);
+    scena_ombreggiata(b, tipo, legenda, rete);
 }
 
 rettangolo aggiungi_punto(BITMAP* b, punto p, int colore) {

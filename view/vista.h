@@ -47,6 +47,31 @@ int colore_bianco();
 // Clears the bitmap to white and draws the whole scene: axes, the gate's points and name, legend.
 void cls(BITMAP* b, int tipo, int legenda);
 
+// The units whose output shades the plane: one unit fed the plane's point (numero 1), or two
+// input-side units whose outputs feed a third (numero 3: p[0] and p[1] feed p[2]).
+struct rete_del_piano {
+    int numero;
+    percettrone p[3];
+};
+
+// The number of tints of the shade and the output where each one ends: tint i covers the
+// outputs from soglia_tinta(i - 1) (0 for the first) up to, not including, soglia_tinta(i); the
+// last one reaches 1. Red tints below 0.5 (prediction 0), green ones from 0.5 (prediction 1),
+// paler near 0.5. An output that is not a number takes the palest red, as its prediction is 0.
+inline constexpr int NUMERO_TINTE = 6;
+double soglia_tinta(int i);
+
+// The tint of the shade for an output, as a colour of the frame.
+int colore_tinta(double uscita);
+
+// The shade: every pixel of the bitmap in the tint of the output at its plane point,
+// x = (colonna - 400) / 100 and y = (300 - riga) / 100, exactly the output the units compute
+// there. The output is worked out only where a tint may change within a row.
+void ombreggia(BITMAP* b, const rete_del_piano& rete);
+
+// The scene over the shade of `rete` instead of the white ground (nullptr: cls).
+void scena_ombreggiata(BITMAP* b, int tipo, int legenda, const rete_del_piano* rete);
+
 // The two black axes through the centre and the "0" label beside the origin.
 void disegna_assi(BITMAP* b);
 
@@ -76,19 +101,35 @@ BITMAP* crea_fotogramma();
 // Frees a frame made by crea_fotogramma (nullptr is ignored).
 void distruggi_fotogramma(BITMAP* b);
 
-// A line history and the colour in which the replay draws it.
+// One unit of a trainer's replay: its line history and the colour in which the replay draws it;
+// for the shade its weights epoch by epoch, and its starting weights for a replay that begins
+// before the first epoch.
 struct storia_colorata {
     const storia* linee;
     int colore;
+    const storia_pesi* pesi = nullptr;
+    const percettrone* inizio = nullptr;
 };
 
-// A trainer's replay frame of epoch k + 1: a fresh scene, slot k of every history in its colour
-// and the label k + 1. The window's replay, --step and the picture and film files draw this.
-void disegna_fotogramma(BITMAP* b, int tipo, int legenda, int k,
-                        std::initializer_list<storia_colorata> storie);
+// How a trainer's replay is drawn beyond its lines: the epoch of its first frame, 1 (the line
+// after the first epoch) or 0 (the starting weights, before any correction), and whether each
+// frame is shaded by the output of its epoch's weights. The frame k shows epoch k + prima_epoca.
+struct aspetto_ripresa {
+    int prima_epoca = 1;
+    bool ombra = false;
+};
 
-// A classifier's frame before its first point: the scene of its gate.
-void disegna_piano(BITMAP* b, int tipo, int legenda);
+// A trainer's replay frame of epoch e = k + a.prima_epoca: a fresh scene (over the shade of that
+// epoch's weights, with a.ombra), every unit's line of that epoch in its colour and the label e.
+// Epoch 0 is each unit's start, epoch e > 0 slot e - 1 of its histories. With one unit the shade
+// is its output, with three the network's (the first two feed the third). The window's replay,
+// --step and the picture and film files draw this.
+void disegna_fotogramma(BITMAP* b, int tipo, int legenda, int k,
+                        std::initializer_list<storia_colorata> storie, aspetto_ripresa a = {});
+
+// A classifier's frame before its first point: the scene of its gate, over the shade of `rete`
+// when one is given.
+void disegna_piano(BITMAP* b, int tipo, int legenda, const rete_del_piano* rete = nullptr);
 
 // Adds one classified point to a classifier's frame in the colour of its prediction, over the
 // points before it; returns the part of the frame it may have changed, clipped to the frame.

@@ -91,7 +91,8 @@ bool estremi(simulatore::linea l, segmento* s) {
     return riga_intera(sinistra, &s->r0) && riga_intera(destra, &s->r1);
 }
 
-supporto::Immagine quadro_atteso(int porta, int legenda, const linee_colorate& linee, int epoca) {
+supporto::Immagine quadro_atteso(int porta, int legenda, const linee_colorate& linee, int epoca,
+                                 const std::vector<simulatore::unita>& ombra) {
     int tabella[4];
     for (int i = 0; i < 4; i++) tabella[i] = simulatore::bersaglio(porta, i);
     std::vector<modello::tratto> tratti;
@@ -99,7 +100,10 @@ supporto::Immagine quadro_atteso(int porta, int legenda, const linee_colorate& l
         segmento s{};
         if (estremi(l, &s)) tratti.push_back({s.c0, s.r0, s.c1, s.r1, colore});
     }
-    return modello::fotogramma_riproduzione(simulatore::nome_porta(porta), tabella, legenda, tratti, epoca);
+    std::vector<modello::pesi> unita;
+    for (const simulatore::unita& u : ombra) unita.push_back({u.w1, u.w2, u.bias});
+    return modello::fotogramma_riproduzione(simulatore::nome_porta(porta), tabella, legenda, tratti, epoca,
+                                            unita);
 }
 
 std::string differenze(const supporto::Immagine& im, const supporto::Immagine& atteso) {

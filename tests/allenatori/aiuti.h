@@ -43,9 +43,10 @@ bool estremi(simulatore::linea l, segmento* s);
 // The lines of one slot, each with the colour the replay draws it in.
 using linee_colorate = std::vector<std::pair<simulatore::linea, supporto::rgb>>;
 
-// The frame labelled `epoca`: the gate's scene, every line whose ends have int rows drawn from
-// those unmoved ends, and the label.
-supporto::Immagine quadro_atteso(int porta, int legenda, const linee_colorate& linee, int epoca);
+// The frame labelled `epoca`: the gate's scene (over the shade of the units in `ombra`, if any),
+// every line whose ends have int rows drawn from those unmoved ends, and the label.
+supporto::Immagine quadro_atteso(int porta, int legenda, const linee_colorate& linee, int epoca,
+                                 const std::vector<simulatore::unita>& ombra = {});
 
 // Empty when the two pictures are the same, else how many pixels differ and the first ones.
 std::string differenze(const supporto::Immagine& im, const supporto::Immagine& atteso);

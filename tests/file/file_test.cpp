@@ -6,6 +6,7 @@
 #include <sys/mount.h>
 #include <sys/wait.h>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -36,15 +37,27 @@ std::vector<std::string> contenuto(const fs::path& cartella) {
     return v;
 }
 
-// A trainer's replay frame k (epoch k + 1) as the model draws it.
-Immagine quadro_del_trainer(const std::string& nome, int porta, unsigned seme, int k) {
+// A trainer's replay frame of epoch `epoca` as the model draws it: 0 is the start, the lines of
+// the starting weights; with `ombra` over the shade of the epoch's weights.
+Immagine quadro_del_trainer(const std::string& nome, int porta, unsigned seme, int epoca,
+                            bool ombra = false) {
+    size_t slot = static_cast<size_t>(epoca - 1);
     if (nome == "unit_trainer") {
         simulatore::corsa_unita c = simulatore::simula_unit_trainer(porta, seme);
-        return quadro_atteso(porta, 0, {{c.storia[static_cast<size_t>(k)], ROSSO}}, k + 1);
+        simulatore::unita u = c.pesi[static_cast<size_t>(epoca)];
+        simulatore::linea l = epoca == 0 ? simulatore::linea_di(c.iniziale) : c.storia[slot];
+        return quadro_atteso(porta, 0, {{l, ROSSO}}, epoca,
+                             ombra ? std::vector<simulatore::unita>{u} : std::vector<simulatore::unita>{});
     }
     simulatore::corsa_rete c = simulatore::simula_net_trainer(porta);
-    const auto& l = c.storia[static_cast<size_t>(k)];
-    return quadro_atteso(porta, 1, {{l[0], ROSSO}, {l[1], VERDE}, {l[2], BLU}}, k + 1);
+    std::array<simulatore::unita, 3> u = c.pesi[static_cast<size_t>(epoca)];
+    std::array<simulatore::linea, 3> l =
+        epoca == 0 ? std::array<simulatore::linea, 3>{simulatore::linea_di(u[0]), simulatore::linea_di(u[1]),
+                                                      simulatore::linea_di(u[2])}
+                   : c.storia[slot];
+    return quadro_atteso(
+        porta, 1, {{l[0], ROSSO}, {l[1], VERDE}, {l[2], BLU}}, epoca,
+        ombra ? std::vector<simulatore::unita>(u.begin(), u.end()) : std::vector<simulatore::unita>{});
 }
 
 // The epochs a trainer's run needs, from the model.
@@ -53,13 +66,13 @@ int epoche_del_trainer(const std::string& nome, int porta, unsigned seme) {
                                   : simulatore::simula_net_trainer(porta).epoche;
 }
 
-// A classifier's final window as the model draws it.
-Immagine quadro_del_classificatore(const std::string& nome, int porta, unsigned seme) {
+// A classifier's final window as the model draws it (over the shade of its output with `ombra`).
+Immagine quadro_del_classificatore(const std::string& nome, int porta, unsigned seme, bool ombra = false) {
     modello::classificatore c =
         nome == "unit_classifier" ? modello::unit_classifier() : modello::net_classifier();
     c.porta = NOMI[porta];
     for (int i = 0; i < 4; i++) c.tabella[i] = simulatore::bersaglio(porta, i);
-    return modello::fotogramma(c, modello::punti(c, seme));
+    return modello::fotogramma(c, modello::punti(c, seme), ombra);
 }
 
 bool classificatore(const std::string& nome) { return nome.find("classifier") != std::string::npos; }
@@ -105,6 +118,7 @@ struct caso_immagine {
     int porta;
     unsigned seme;
     bool finestra;
+    bool ombra = false;  // --shade
 };
 
 void PrintTo(const caso_immagine& c, std::ostream* os) { *os << c.nome << " " << NOMI[c.porta]; }
@@ -124,10 +138,11 @@ TEST_P(Immagine_, IsTheModelsFinalFrame) {
     if (c.nome != std::string("net_trainer"))
         argomenti.insert(argomenti.end(), {"--seed", std::to_string(c.seme)});
     if (!classificatore(c.nome)) argomenti.insert(argomenti.end(), {"--pause", "0"});
-    Immagine atteso =
-        classificatore(c.nome)
-            ? quadro_del_classificatore(c.nome, c.porta, c.seme)
-            : quadro_del_trainer(c.nome, c.porta, c.seme, epoche_del_trainer(c.nome, c.porta, c.seme) - 1);
+    if (c.ombra) argomenti.push_back("--shade");
+    Immagine atteso = classificatore(c.nome)
+                          ? quadro_del_classificatore(c.nome, c.porta, c.seme, c.ombra)
+                          : quadro_del_trainer(c.nome, c.porta, c.seme,
+                                               epoche_del_trainer(c.nome, c.porta, c.seme), c.ombra);
 
     esito_corsa e = corsa_intera(c.nome, argomenti, c.finestra, [&] {
         EXPECT_EQ(differenze(cattura(), lettura::leggi_png(png.string())), "")
@@ -140,19 +155,21 @@ TEST_P(Immagine_, IsTheModelsFinalFrame) {
     EXPECT_EQ(contenuto(cartella.percorso), std::vector<std::string>{"quadro.png"});
 }
 
-INSTANTIATE_TEST_SUITE_P(File, Immagine_,
-                         testing::Values(caso_immagine{"unit_trainer", 1, 1, false},
-                                         caso_immagine{"unit_trainer", 3, 5, true},
-                                         caso_immagine{"net_trainer", 1, 0, true},
-                                         caso_immagine{"net_trainer", 4, 0, false},
-                                         caso_immagine{"unit_classifier", 1, 3, false},
-                                         caso_immagine{"unit_classifier", 2, 11, true},
-                                         caso_immagine{"net_classifier", 2, 2, false},
-                                         caso_immagine{"net_classifier", 0, 7, true}),
-                         [](const testing::TestParamInfo<caso_immagine>& i) {
-                             return std::string(i.param.nome) + "_" + NOMI[i.param.porta] +
-                                    (i.param.finestra ? "_Window" : "_NoWindow");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    File, Immagine_,
+    testing::Values(caso_immagine{"unit_trainer", 1, 1, false}, caso_immagine{"unit_trainer", 3, 5, true},
+                    caso_immagine{"net_trainer", 1, 0, true}, caso_immagine{"net_trainer", 4, 0, false},
+                    caso_immagine{"unit_classifier", 1, 3, false},
+                    caso_immagine{"unit_classifier", 2, 11, true},
+                    caso_immagine{"net_classifier", 2, 2, false}, caso_immagine{"net_classifier", 0, 7, true},
+                    caso_immagine{"unit_trainer", 1, 1, false, true},
+                    caso_immagine{"net_trainer", 2, 0, true, true},
+                    caso_immagine{"unit_classifier", 1, 3, true, true},
+                    caso_immagine{"net_classifier", 2, 2, false, true}),
+    [](const testing::TestParamInfo<caso_immagine>& i) {
+        return std::string(i.param.nome) + "_" + NOMI[i.param.porta] +
+               (i.param.finestra ? "_Window" : "_NoWindow") + (i.param.ombra ? "_Shaded" : "");
+    });
 
 namespace {
 
@@ -163,6 +180,7 @@ struct caso_film {
     int pausa_ms;  // -1: the program's own
     bool finestra;
     bool passo_passo = false;  // --step, left at once with Escape: the film is still the whole replay
+    bool ombra = false;        // --shade
 };
 
 void PrintTo(const caso_film& c, std::ostream* os) { *os << c.nome << " " << NOMI[c.porta]; }
@@ -180,8 +198,9 @@ bool nel_film(int k, int epoche, int pausa) {
 
 }  // namespace
 
-// Every frame of the film is the replay's own frame of its epoch, in order, for as long as its
-// pause (20 ms for each under 20 ms); the film plays once.
+// Every frame of the film is the replay's own frame of its epoch, in order from the start (epoch
+// 0, the starting weights), for as long as its pause (20 ms for each under 20 ms); the film plays
+// once.
 TEST_P(Film, FramesAndDelaysAreTheReplays) {
     const caso_film& c = GetParam();
     cartella_temporanea cartella;
@@ -191,8 +210,10 @@ TEST_P(Film, FramesAndDelaysAreTheReplays) {
         argomenti.insert(argomenti.end(), {"--seed", std::to_string(c.seme)});
     if (c.pausa_ms >= 0) argomenti.insert(argomenti.end(), {"--pause", std::to_string(c.pausa_ms)});
     if (c.passo_passo) argomenti.push_back("--step");
+    if (c.ombra) argomenti.push_back("--shade");
     int pausa = c.pausa_ms >= 0 ? c.pausa_ms : (c.nome == std::string("unit_trainer") ? 100 : 10);
-    int epoche = epoche_del_trainer(c.nome, c.porta, c.seme);
+    // The start, then every epoch.
+    int fotogrammi = epoche_del_trainer(c.nome, c.porta, c.seme) + 1;
 
     esito_corsa e = corsa_intera(c.nome, argomenti, c.finestra, {}, c.passo_passo ? "Escape" : "");
     ASSERT_TRUE(e.finita) << "did not reach its end: " << e.errori;
@@ -201,13 +222,14 @@ TEST_P(Film, FramesAndDelaysAreTheReplays) {
     ASSERT_TRUE(f.letto) << "the film cannot be read";
     EXPECT_FALSE(f.ripete) << "the film should play once";
     std::vector<int> attesi;
-    for (int k = 0; k < epoche; k++)
-        if (nel_film(k, epoche, pausa)) attesi.push_back(k);
+    for (int k = 0; k < fotogrammi; k++)
+        if (nel_film(k, fotogrammi, pausa)) attesi.push_back(k);
     ASSERT_EQ(f.fotogrammi.size(), attesi.size());
     for (size_t i = 0; i < attesi.size(); i++) {
-        SCOPED_TRACE("film frame " + std::to_string(i) + ", epoch " + std::to_string(attesi[i] + 1));
+        SCOPED_TRACE("film frame " + std::to_string(i) + ", epoch " + std::to_string(attesi[i]));
         EXPECT_EQ(f.fotogrammi[i].centesimi, pausa >= 20 ? pausa / 10 : 2);
-        EXPECT_EQ(differenze(f.fotogrammi[i].quadro, quadro_del_trainer(c.nome, c.porta, c.seme, attesi[i])),
+        EXPECT_EQ(differenze(f.fotogrammi[i].quadro,
+                             quadro_del_trainer(c.nome, c.porta, c.seme, attesi[i], c.ombra)),
                   "");
     }
 }
@@ -216,11 +238,14 @@ INSTANTIATE_TEST_SUITE_P(
     File, Film,
     testing::Values(caso_film{"unit_trainer", 1, 1, -1, false}, caso_film{"unit_trainer", 0, 5, 15, false},
                     caso_film{"net_trainer", 1, 0, -1, true}, caso_film{"net_trainer", 3, 0, 30, false},
-                    caso_film{"unit_trainer", 4, 2, -1, true, true}),
+                    caso_film{"unit_trainer", 4, 2, -1, true, true},
+                    caso_film{"unit_trainer", 1, 1, 40, false, false, true},
+                    caso_film{"net_trainer", 4, 0, 20, true, false, true}),
     [](const testing::TestParamInfo<caso_film>& i) {
         std::string pausa = i.param.pausa_ms < 0 ? "OwnPause" : "Pause" + std::to_string(i.param.pausa_ms);
         return std::string(i.param.nome) + "_" + NOMI[i.param.porta] + "_" + pausa +
-               (i.param.finestra ? "_Window" : "_NoWindow") + (i.param.passo_passo ? "_Step" : "");
+               (i.param.finestra ? "_Window" : "_NoWindow") + (i.param.passo_passo ? "_Step" : "") +
+               (i.param.ombra ? "_Shaded" : "");
     });
 
 namespace {
@@ -278,23 +303,44 @@ INSTANTIATE_TEST_SUITE_P(File, Interrotta,
                                     (i.param.come == fine_anticipata::segnale ? "_Signal" : "_Close");
                          });
 
-// A trainer that never learns its gate has no replay: it says the files were not written,
-// writes nothing, and ends with status 1.
+// A trainer that never learns its gate has no replay of its own: with --save alone it says the
+// picture was not written, writes nothing, and ends with status 1.
 TEST(FileSenzaRipresa, ExhaustedRunWritesNothing) {
     cartella_temporanea cartella;
     fs::path png = cartella.percorso / "quadro.png";
-    fs::path gif = cartella.percorso / "ripresa.gif";
     Processo p(avvio{.eseguibile = programma("unit_trainer"),
-                     .argomenti = {"--gate", "XOR", "--seed", "1", "--no-window", "--save", png.string(),
-                                   "--film", gif.string()},
+                     .argomenti = {"--gate", "XOR", "--seed", "1", "--no-window", "--save", png.string()},
                      .senza_display = true});
     ASSERT_TRUE(p.attendi(120));
     EXPECT_EQ(descrivi_stato(p.stato()), "exit status 1");
     const std::string perche =
         "» non scritto: la porta non è stata appresa, non c'è una ripresa da mostrare\n";
-    EXPECT_EQ(p.errori(), "La porta XOR non è stata appresa in 10000 epoche\nunit_trainer: «" + png.string() +
-                              perche + "unit_trainer: «" + gif.string() + perche);
+    EXPECT_EQ(p.errori(),
+              "La porta XOR non è stata appresa in 10000 epoche\nunit_trainer: «" + png.string() + perche);
     EXPECT_EQ(contenuto(cartella.percorso), std::vector<std::string>{});
+}
+
+// With --film the failure is replayed: the picture is its last frame, the 10,000th epoch, and so
+// is the film at --pause 0 (its one frame: no step of 20 ms falls within a frame); the stderr
+// line stays and the run ends with status 0. (The film's start is that of any replay, and the
+// failure's first frames are stepped through in the window.)
+TEST(FileSenzaRipresa, ExhaustedRunIsFilmed) {
+    cartella_temporanea cartella;
+    fs::path png = cartella.percorso / "quadro.png";
+    fs::path gif = cartella.percorso / "ripresa.gif";
+    Processo p(avvio{.eseguibile = programma("unit_trainer"),
+                     .argomenti = {"--gate", "XOR", "--seed", "1", "--no-window", "--shade", "--pause", "0",
+                                   "--save", png.string(), "--film", gif.string()},
+                     .senza_display = true});
+    ASSERT_TRUE(p.attendi(300));
+    EXPECT_TRUE(uscito_con_zero(p.stato())) << p.errori();
+    EXPECT_EQ(p.errori(), "La porta XOR non è stata appresa in 10000 epoche\n");
+    Immagine ultimo = quadro_del_trainer("unit_trainer", 2, 1, 10000, true);
+    EXPECT_EQ(differenze(lettura::leggi_png(png.string()), ultimo), "");
+    lettura::film f = lettura::leggi_gif(gif.string());
+    ASSERT_TRUE(f.letto);
+    ASSERT_EQ(f.fotogrammi.size(), 1u);
+    EXPECT_EQ(differenze(f.fotogrammi[0].quadro, ultimo), "");
 }
 
 namespace {

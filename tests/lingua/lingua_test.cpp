@@ -82,7 +82,14 @@ const std::string AIUTO_IT =
     "  --step           la ripresa si guida coi tasti: Destra o Spazio avanti,\n"
     "                   Sinistra indietro, PagGiù e PagSu un decimo della ripresa,\n"
     "                   Inizio e Fine la prima e l'ultima epoca, P avvia e ferma,\n"
-    "                   Invio o Esc lascia la ripresa sull'ultima epoca\n"
+    "                   Invio o Esc lascia la ripresa sull'ultima epoca; parte\n"
+    "                   dai pesi iniziali (epoca 0) e ripercorre anche una porta\n"
+    "                   non appresa\n"
+    "  --rate=R         il tasso di apprendimento di ogni percettrone, da 0.001\n"
+    "                   a 100 (senza opzione: 0.2)\n"
+    "  --shade          colora il piano secondo l'uscita calcolata in ogni punto:\n"
+    "                   verde dove la previsione è 1, rosso dove è 0, più chiaro\n"
+    "                   vicino a 0.5\n"
     "  --no-window      solo la traccia, senza finestra e senza tasto finale\n"
     "  --save=FILE      scrive in FILE, come PNG, il quadro finale della finestra\n"
     "  --film=FILE      scrive in FILE, come GIF animata, l'intera ripresa al suo passo\n"
@@ -109,7 +116,14 @@ const std::string AIUTO_EN =
     "  --step           the keys drive the replay: Right or Space forward,\n"
     "                   Left back, Page Down and Page Up a tenth of the replay,\n"
     "                   Home and End the first and the last epoch, P plays and\n"
-    "                   pauses, Enter or Esc leaves the replay on the last epoch\n"
+    "                   pauses, Enter or Esc leaves the replay on the last epoch;\n"
+    "                   it starts from the starting weights (epoch 0) and also\n"
+    "                   replays a gate that was not learnt\n"
+    "  --rate=R         the learning rate of every unit, from 0.001 to 100\n"
+    "                   (default: 0.2)\n"
+    "  --shade          tint the plane by the output computed at each point:\n"
+    "                   green where the prediction is 1, red where it is 0,\n"
+    "                   paler near 0.5\n"
     "  --no-window      the trace alone, with no window and no final key\n"
     "  --save=FILE      write the window's final picture to FILE, as a PNG\n"
     "  --film=FILE      write the whole replay at its pace to FILE, as an animated GIF\n"
@@ -203,8 +217,8 @@ const caso casi[] = {
      false,
      {"--step"},
      scena::titolo,
-     "net_trainer - epoca 1/1 - in pausa",
-     "net_trainer - epoch 1/1 - paused",
+     "net_trainer - epoca 0/1 - in pausa",
+     "net_trainer - epoch 0/1 - paused",
      false,
      traccia_rete},
 };

@@ -51,11 +51,28 @@ void disegna_legenda(BITMAP* b, int legenda) {
     }
 }
 
-// White ground, black axes and "0", the red "Epoca:" with no number, the gate's discs and
-// name (none without a name), and the legend.
-void disegna_scena(BITMAP* b, const std::string& porta, const int tabella[4], int legenda) {
+// Every pixel in the tint of the units' output at its point: 100 pixels a unit, the origin at
+// pixel (400, 300), y upward.
+void ombreggia(BITMAP* b, const std::vector<pesi>& unita) {
+    for (int r = 0; r < ALTEZZA; r++) {
+        double y = (300 - r) / 100.0;
+        for (int k = 0; k < LARGHEZZA; k++) {
+            double x = (k - 400) / 100.0;
+            putpixel(b, k, r, colore(tinta(uscita_unita(unita, x, y))));
+        }
+    }
+}
+
+// White ground (or the shade of `ombra`), black axes and "0", the red "Epoca:" with no number,
+// the gate's discs and name (none without a name), and the legend.
+void disegna_scena(BITMAP* b, const std::string& porta, const int tabella[4], int legenda,
+                   const std::vector<pesi>& ombra = {}) {
     using namespace supporto;
-    clear_to_color(b, colore(BIANCO));
+    if (ombra.empty()) {
+        clear_to_color(b, colore(BIANCO));
+    } else {
+        ombreggia(b, ombra);
+    }
     line(b, 400, 0, 400, 599, colore(NERO));
     line(b, 0, 300, 799, 300, colore(NERO));
     scrivi(b, "0", 390, 305, NERO);
@@ -127,11 +144,23 @@ const classificatore& net_classifier() {
     return c;
 }
 
-double uscita(const classificatore& c, double x1, double x2) {
-    if (c.unita.size() == 1) return sigmoide(x1, x2, c.unita[0]);
-    double y1 = sigmoide(x1, x2, c.unita[0]);
-    double y2 = sigmoide(x1, x2, c.unita[1]);
-    return sigmoide(y1, y2, c.unita[2]);
+double uscita_unita(const std::vector<pesi>& unita, double x1, double x2) {
+    if (unita.size() == 1) return sigmoide(x1, x2, unita[0]);
+    double y1 = sigmoide(x1, x2, unita[0]);
+    double y2 = sigmoide(x1, x2, unita[1]);
+    return sigmoide(y1, y2, unita[2]);
+}
+
+double uscita(const classificatore& c, double x1, double x2) { return uscita_unita(c.unita, x1, x2); }
+
+supporto::rgb tinta(double uscita) {
+    if (uscita >= 0.8) return 0x7DFF7D;
+    if (uscita >= 0.6) return 0xB6FFB6;
+    if (uscita >= 0.5) return 0xEBFFB6;
+    if (uscita >= 0.4) return 0xFFDBB6;
+    if (uscita >= 0.2) return 0xFFB6B6;
+    if (uscita < 0.2) return 0xFF7D7D;
+    return 0xFFDBB6;  // NaN
 }
 
 double ingresso(const classificatore& c, int r) {
@@ -168,9 +197,10 @@ int riga_di(double y) {
     return static_cast<int>(riga);
 }
 
-supporto::Immagine fotogramma(const classificatore& c, const std::vector<punto_classificato>& punti) {
+supporto::Immagine fotogramma(const classificatore& c, const std::vector<punto_classificato>& punti,
+                              bool ombra) {
     BITMAP* b = finestra_in_memoria();
-    disegna_scena(b, c.porta, c.tabella, c.legenda);
+    disegna_scena(b, c.porta, c.tabella, c.legenda, ombra ? c.unita : std::vector<pesi>{});
     for (const punto_classificato& p : punti) {
         circlefill(b, colonna_di(p.x1), riga_di(p.x2), 1,
                    colore(p.previsione == 1 ? supporto::VERDE : supporto::ROSSO));
@@ -188,9 +218,10 @@ supporto::Immagine scena(int porta, int legenda) {
 }
 
 supporto::Immagine fotogramma_riproduzione(const std::string& porta, const int tabella[4], int legenda,
-                                           const std::vector<tratto>& tratti, int epoca) {
+                                           const std::vector<tratto>& tratti, int epoca,
+                                           const std::vector<pesi>& ombra) {
     BITMAP* b = finestra_in_memoria();
-    disegna_scena(b, porta, tabella, legenda);
+    disegna_scena(b, porta, tabella, legenda, ombra);
     for (const tratto& t : tratti) line(b, t.c0, t.r0, t.c1, t.r1, colore(t.colore));
     scrivi(b, std::to_string(epoca).c_str(), 750, 20, supporto::ROSSO);
     return copia_e_libera(b);

@@ -53,9 +53,19 @@ std::string riga(const punto_classificato& p);
 int colonna_di(double x);
 int riga_di(double y);
 
-// The whole 800x600 window after the run: the gate's scene, then every point's disc of
-// radius 1 in its order. Drawn with Allegro's own primitives on a memory bitmap.
-supporto::Immagine fotogramma(const classificatore& c, const std::vector<punto_classificato>& punti);
+// The shade's tint of an output (--shade): red for prediction 0, from ff7d7d below 0.2, ffb6b6 from
+// 0.2 and ffdbb6 from 0.4; green for prediction 1, ebffb6 from 0.5, b6ffb6 from 0.6 and 7dff7d from
+// 0.8. An output that is not a number is on the side of prediction 0, in its palest tint.
+supporto::rgb tinta(double uscita);
+
+// The output of one unit, or of a network whose first two units feed the third, at (x1, x2).
+double uscita_unita(const std::vector<pesi>& unita, double x1, double x2);
+
+// The whole 800x600 window after the run: the gate's scene (over the shade of the classifier's
+// own output with `ombra`), then every point's disc of radius 1 in its order. Drawn with
+// Allegro's own primitives on a memory bitmap.
+supporto::Immagine fotogramma(const classificatore& c, const std::vector<punto_classificato>& punti,
+                              bool ombra = false);
 
 // The scene alone, as every frame starts: white ground, black axes and "0", the red "Epoca:" with
 // no number, for a gate code from 0 to 5 its four truth-table discs and its name, and the legend
@@ -69,10 +79,12 @@ struct tratto {
     supporto::rgb colore;
 };
 
-// A trainer's replay frame: the scene of the gate with its name, truth table and legend flag,
-// each line with Allegro's own line in the given order, then the epoch number in red at (750, 20).
+// A trainer's replay frame: the scene of the gate with its name, truth table and legend flag (over
+// the shade of `ombra`'s output when it holds units), each line with Allegro's own line in the
+// given order, then the epoch number in red at (750, 20).
 supporto::Immagine fotogramma_riproduzione(const std::string& porta, const int tabella[4], int legenda,
-                                           const std::vector<tratto>& tratti, int epoca);
+                                           const std::vector<tratto>& tratti, int epoca,
+                                           const std::vector<pesi>& ombra = {});
 
 // The hidden plane of a network, y1 (p_ext_1's output) across and y2 (p_ext_2's) up, its unit
 // square 500 pixels a side from column 150, row 550 (y2 = 0) up to row 50: white ground; pout's

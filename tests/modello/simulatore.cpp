@@ -111,14 +111,15 @@ double gradiente(double errore, double y, ordine_gradiente ordine) {
 
 }  // namespace
 
-corsa_unita simula_unit_trainer(int porta, unsigned seme, int max_epoche, ordine_gradiente ordine) {
+corsa_unita simula_unit_trainer(int porta, unsigned seme, int max_epoche, ordine_gradiente ordine,
+                                double lr) {
     corsa_unita c;
     std::srand(seme);
     unita u;
     u.w1 = estrai();
     u.w2 = estrai();
     u.bias = estrai();
-    u.lr = 0.2;
+    u.lr = lr;
     c.iniziale = u;
     c.errori.push_back(std::numeric_limits<double>::quiet_NaN());
     c.pesi.push_back(u);
@@ -162,6 +163,18 @@ std::array<unita, 3> pesi_iniziali_rete() {
     return {{{1.332870, -0.628797, 0.729138, 0.2},
              {0.459249, 0.394682, 0.833102, 0.2},
              {-0.004388, 0.090205, -0.067931, 0.2}}};
+}
+
+std::array<unita, 3> pesi_casuali_rete(unsigned seme, double lr) {
+    std::srand(seme);
+    std::array<unita, 3> u{};
+    for (unita& v : u) {
+        v.w1 = estrai();
+        v.w2 = estrai();
+        v.bias = estrai();
+        v.lr = lr;
+    }
+    return u;
 }
 
 corsa_rete simula_net_trainer(int porta, int max_epoche, std::array<unita, 3> iniziali) {

@@ -64,11 +64,16 @@ struct corsa_unita {
 // The order in which the unit trainer's gradient multiplies its three factors: the stated one,
 // (error * y) * (1 - y), and two others that a fault could use, to choose seeds where they differ.
 enum class ordine_gradiente { stabilito, y_per_uno_meno_y_prima, uno_meno_y_prima };
+// `lr` is every unit's learning rate (--rate).
 corsa_unita simula_unit_trainer(int porta, unsigned seme, int max_epoche = 10000,
-                                ordine_gradiente ordine = ordine_gradiente::stabilito);
+                                ordine_gradiente ordine = ordine_gradiente::stabilito, double lr = 0.2);
 
 // The network trainer's fixed starting weights, in the order p_ext_1, p_ext_2, pout.
 std::array<unita, 3> pesi_iniziali_rete();
+
+// The random starting weights a seed gives the network (--seed): after srand(seme), nine draws
+// in [-1, 1], w1, w2 and bias of p_ext_1, then of p_ext_2, then of pout; each unit with rate `lr`.
+std::array<unita, 3> pesi_casuali_rete(unsigned seme, double lr = 0.2);
 
 // What the network trainer writes and keeps (its run does not depend on the seed).
 struct corsa_rete {

@@ -67,10 +67,10 @@ modello::classificatore con_pesi(modello::classificatore c, const std::vector<si
 // them for the seed, a key, status 0.
 void verifica_classificatore(const modello::classificatore& c, unsigned seme,
                              const std::vector<std::string>& argomenti, const std::string& ingresso = "",
-                             const std::string& errori = "") {
+                             const std::string& errori = "", bool ombra = false) {
     std::vector<modello::punto_classificato> punti = modello::punti(c, seme);
     std::string atteso = testo_di(punti);
-    Immagine quadro = modello::fotogramma(c, punti);
+    Immagine quadro = modello::fotogramma(c, punti, ombra);
     Programma run({programma(c.nome), argomenti, ingresso});
     Processo& p = run.processo();
     ASSERT_TRUE(attendi_byte(p, atteso.size(), 120)) << p.errori();
@@ -182,6 +182,99 @@ TEST(OpzioneSeme, EachSeedGivesTheModelsRun) {
         EXPECT_TRUE(stesso_testo(testo_di(modello::punti(modello::net_classifier(), seme)),
                                  solo_testo("net_classifier", {"--seed", s})))
             << "seed " << s;
+    }
+}
+
+// --rate gives every unit that learning rate, and changes nothing else: the whole trace is the
+// model's with it, whether the run learns sooner, later or never (its stderr line then), and
+// the default written out is the run without the option.
+TEST(OpzioneTasso, EachRateGivesTheModelsRun) {
+    const std::string non_appresa = "La porta OR non è stata appresa in 10000 epoche\n";
+    for (double tasso : {0.001, 0.05, 0.2, 3.0, 100.0}) {
+        char t[32];
+        std::snprintf(t, sizeof t, "%g", tasso);
+        simulatore::corsa_unita u =
+            simulatore::simula_unit_trainer(1, 2, 10000, simulatore::ordine_gradiente::stabilito, tasso);
+        EXPECT_TRUE(
+            stesso_testo(u.testo, solo_testo("unit_trainer", {"--gate", "OR", "--seed", "2", "--rate", t},
+                                             u.convergente ? "" : non_appresa)))
+            << "rate " << t;
+        std::array<simulatore::unita, 3> inizio = simulatore::pesi_iniziali_rete();
+        for (simulatore::unita& v : inizio) v.lr = tasso;
+        simulatore::corsa_rete r = simulatore::simula_net_trainer(1, 10000, inizio);
+        EXPECT_TRUE(stesso_testo(r.testo, solo_testo("net_trainer", {"--gate=OR", "--rate=" + std::string(t)},
+                                                     r.convergente ? "" : non_appresa)))
+            << "rate " << t;
+    }
+    EXPECT_TRUE(stesso_testo(solo_testo("net_trainer", {"--gate", "XOR"}),
+                             solo_testo("net_trainer", {"--gate", "XOR", "--rate", "0.2"})));
+}
+
+// net_trainer --seed keeps the random weights the seed gives its three units, drawn in the
+// order p_ext_1, p_ext_2, pout; each seed is a run of its own, on any gate.
+TEST(OpzioneSeme, NetTrainerStartsFromTheSeedsWeights) {
+    for (unsigned seme : {1u, 7u, 4294967295u}) {
+        for (int porta : {1, 2}) {
+            simulatore::corsa_rete r =
+                simulatore::simula_net_trainer(porta, 10000, simulatore::pesi_casuali_rete(seme));
+            std::string errori = r.convergente ? ""
+                                               : "La porta " + std::string(NOMI[porta]) +
+                                                     " non è stata appresa in 10000 epoche\n";
+            EXPECT_TRUE(stesso_testo(
+                r.testo,
+                solo_testo("net_trainer", {"--gate", NOMI[porta], "--seed", std::to_string(seme)}, errori)))
+                << "seed " << seme << " gate " << NOMI[porta];
+        }
+    }
+}
+
+// --shade tints the classifier's plane by its own output under every point: the window is the
+// model's, pixel for pixel, with the weights it ships with and with weights read from a report.
+TEST(OpzioneOmbra, ClassifiersShadeTheirPlane) {
+    Xvfb x;
+    verifica_classificatore(modello::unit_classifier(), 3, {"--seed", "3", "--shade"}, "", "", true);
+    verifica_classificatore(con_porta(modello::net_classifier(), 2), 5,
+                            {"--gate", "XOR", "--seed", "5", "--shade"}, "", "", true);
+    simulatore::corsa_unita corsa = simulatore::simula_unit_trainer(0, 6);
+    modello::classificatore c = con_pesi(con_porta(modello::unit_classifier(), 0), {corsa.finale});
+    cartella_temporanea cartella;
+    std::string file = riga_comando::scrivi_file(cartella, "run.txt", corsa.testo);
+    verifica_classificatore(c, 8, {"--gate", "AND", "--seed", "8", "--shade", "--weights", file}, "", "",
+                            true);
+}
+
+// The plain replay with --shade, from its first epoch as without the option, ends on the last
+// epoch's frame over the shade of its final weights; the network likewise, with its output.
+TEST(OpzioneOmbra, PlainReplayEndsOnTheShadedLastFrame) {
+    Xvfb x;
+    simulatore::corsa_unita u = simulatore::simula_unit_trainer(1, 1);
+    simulatore::corsa_rete r = simulatore::simula_net_trainer(4);
+    const auto& l = r.storia.back();
+    struct caso {
+        const char* nome;
+        std::vector<std::string> argomenti;
+        std::string testo;
+        Immagine quadro;
+    };
+    for (const caso& k : {caso{"unit_trainer",
+                               {"--gate", "OR", "--seed", "1", "--pause", "0", "--shade"},
+                               u.testo,
+                               quadro_atteso(1, 0, {{u.storia.back(), ROSSO}}, u.epoche, {u.finale})},
+                          caso{"net_trainer",
+                               {"--gate", "NOR", "--pause", "0", "--shade"},
+                               r.testo,
+                               quadro_atteso(4, 1, {{l[0], ROSSO}, {l[1], VERDE}, {l[2], BLU}}, r.epoche,
+                                             {r.finali.begin(), r.finali.end()})}}) {
+        Programma run(programma(k.nome), k.argomenti);
+        Processo& p = run.processo();
+        ASSERT_TRUE(attendi_rapporto(p, k.testo == u.testo ? RAPPORTO_UNITA : RAPPORTO_RETE, 60))
+            << p.errori();
+        EXPECT_TRUE(stesso_testo(k.testo, p.uscita()));
+        Immagine im = attendi_immagine([&](const Immagine& i) { return i.pixel == k.quadro.pixel; });
+        EXPECT_EQ(differenze(im, k.quadro), "") << k.nome << ": the last frame is not the model's";
+        premi_tasto();
+        ASSERT_TRUE(p.attendi(20));
+        EXPECT_TRUE(uscito_con_zero(p.stato()));
     }
 }
 

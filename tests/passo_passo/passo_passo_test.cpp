@@ -107,27 +107,78 @@ struct allenatore {
     std::vector<std::string> argomenti = {};  // given before --step
 };
 
+// Epoch 0 is the start, the lines of the starting weights; epoch e > 0 the lines after it.
 allenatore unit_trainer(unsigned seme) {
     corsa_unita c = simula_unit_trainer(0, seme);
     std::vector<linea> storia = c.storia;
-    return {"unit_trainer",
-            supporto::programma("unit_trainer"),
-            con_seme(seme),
-            c.epoche,
-            c.testo,
-            [storia](int e) {
-                return quadro_atteso(0, 0, {{storia[static_cast<size_t>(e - 1)], ROSSO}}, e);
-            }};
+    linea inizio = linea_di(c.iniziale);
+    return {
+        "unit_trainer",
+        supporto::programma("unit_trainer"),
+        con_seme(seme),
+        c.epoche,
+        c.testo,
+        [storia, inizio](int e) {
+            return quadro_atteso(0, 0, {{e == 0 ? inizio : storia[static_cast<size_t>(e - 1)], ROSSO}}, e);
+        }};
 }
 
 allenatore net_trainer_xor() {
     corsa_rete c = simula_net_trainer(2);
     std::vector<std::array<linea, 3>> storia = c.storia;
+    std::array<unita, 3> u = pesi_iniziali_rete();
+    storia.insert(storia.begin(), {linea_di(u[0]), linea_di(u[1]), linea_di(u[2])});
     return {
         "net_trainer_porta_XOR", variante("net_trainer_porta_XOR"), {}, c.epoche, c.testo, [storia](int e) {
-            const std::array<linea, 3>& s = storia[static_cast<size_t>(e - 1)];
+            const std::array<linea, 3>& s = storia[static_cast<size_t>(e)];
             return quadro_atteso(2, 1, {{s[0], ROSSO}, {s[1], VERDE}, {s[2], BLU}}, e);
         }};
+}
+
+// A trainer run with options, as the model knows it: unit_trainer on a gate with a seed, or
+// net_trainer on a gate from its fixed start or from a seed's. With --shade each frame lies over
+// the shade of its epoch's weights; an exhausted run replays all its 10,000 epochs.
+allenatore unit_trainer_con(int porta, unsigned seme, bool ombra) {
+    corsa_unita c = simula_unit_trainer(porta, seme);
+    std::vector<unita> pesi = c.pesi;
+    std::vector<std::string> argomenti = {"--gate", simulatore::nome_porta(porta), "--seed",
+                                          std::to_string(seme)};
+    if (ombra) argomenti.push_back("--shade");
+    return {"unit_trainer",
+            supporto::programma("unit_trainer"),
+            {},
+            c.convergente ? c.epoche : 10000,
+            c.testo,
+            [porta, pesi, ombra](int e) {
+                const unita& u = pesi[static_cast<size_t>(e)];
+                return quadro_atteso(porta, 0, {{linea_di(u), ROSSO}}, e,
+                                     ombra ? std::vector<unita>{u} : std::vector<unita>{});
+            },
+            argomenti};
+}
+
+allenatore net_trainer_con(int porta, int seme, bool ombra) {
+    std::array<unita, 3> inizio =
+        seme < 0 ? pesi_iniziali_rete() : pesi_casuali_rete(static_cast<unsigned>(seme));
+    corsa_rete c = simula_net_trainer(porta, 10000, inizio);
+    std::vector<std::array<unita, 3>> pesi = c.pesi;
+    std::vector<std::array<linea, 3>> storia = c.storia;
+    storia.insert(storia.begin(), {linea_di(inizio[0]), linea_di(inizio[1]), linea_di(inizio[2])});
+    std::vector<std::string> argomenti = {"--gate", simulatore::nome_porta(porta)};
+    if (seme >= 0) argomenti.insert(argomenti.end(), {"--seed", std::to_string(seme)});
+    if (ombra) argomenti.push_back("--shade");
+    return {"net_trainer",
+            supporto::programma("net_trainer"),
+            {},
+            c.convergente ? c.epoche : 10000,
+            c.testo,
+            [porta, pesi, storia, ombra](int e) {
+                const std::array<unita, 3>& u = pesi[static_cast<size_t>(e)];
+                const std::array<linea, 3>& s = storia[static_cast<size_t>(e)];
+                return quadro_atteso(porta, 1, {{s[0], ROSSO}, {s[1], VERDE}, {s[2], BLU}}, e,
+                                     ombra ? std::vector<unita>(u.begin(), u.end()) : std::vector<unita>{});
+            },
+            argomenti};
 }
 
 // The title for an epoch and a state ("in pausa", "in riproduzione", "fine").
@@ -221,25 +272,25 @@ TEST(PassoPasso, UnitTrainerEveryKey) {
     ASSERT_EQ(a.epoche, 37);
     Xvfb x(true);
     Replay r(a);
-    r.mostra(1, "in pausa", "the start");
+    r.mostra(0, "in pausa", "the start");
     // The trace and the report are out whole before any key.
     EXPECT_TRUE(stesso_testo(a.testo, r.processo().uscita()));
+    r.premi("Left", 0);
+    r.premi("Right", 1);
+    r.premi("space", 2);
     r.premi("Left", 1);
-    r.premi("Right", 2);
-    r.premi("space", 3);
-    r.premi("Left", 2);
-    r.premi("Next", 12);  // a tenth of 37 is less than 10: 10 epochs
-    r.premi("Prior", 2);
+    r.premi("Next", 11);  // a tenth of 38 frames is less than 10: 10 epochs
     r.premi("Prior", 1);
+    r.premi("Prior", 0);
     // A key that cannot move shows no change; the next move shows it did not wrap either.
-    r.premi("Right", 2);
+    r.premi("Right", 1);
     r.premi("End", 37);
     r.premi("Right", 37);
     r.premi("Next", 37);
     r.premi("Left", 36);
-    r.premi("Home", 1);
-    r.premi(raffica("Right", 9), 10);
-    r.premi(raffica("Left", 4), 6);
+    r.premi("Home", 0);
+    r.premi(raffica("Right", 9), 9);
+    r.premi(raffica("Left", 4), 5);
     int k = r.suona_e_ferma(8);
     ASSERT_GT(k, 0);
     r.premi("Right", k + 1);
@@ -255,23 +306,24 @@ TEST(PassoPasso, UnitTrainerEveryKey) {
     EXPECT_EQ(r.processo().errori(), "");
 }
 
-// The network on XOR (2326 epochs: a page is 232) with its three lines, left with Escape.
+// The network on XOR (2326 epochs and the start: a page is 232) with its three lines, left with
+// Escape.
 TEST(PassoPasso, NetTrainerXorPagesAndEscape) {
     allenatore a = net_trainer_xor();
     ASSERT_EQ(a.epoche, 2326);
     Xvfb x(true);
     Replay r(a);
-    r.mostra(1, "in pausa", "the start");
+    r.mostra(0, "in pausa", "the start");
     EXPECT_TRUE(stesso_testo(a.testo, r.processo().uscita()));
-    r.premi("Next", 233);
-    r.premi("Next", 465);
-    r.premi("Prior", 233);
+    r.premi("Next", 232);
+    r.premi("Next", 464);
+    r.premi("Prior", 232);
     r.premi("End", 2326);
     r.premi("Next", 2326);
     r.premi("Left", 2325);
-    r.premi("Home", 1);
-    r.premi("Prior", 1);
-    r.premi(raffica("space", 30), 31);
+    r.premi("Home", 0);
+    r.premi("Prior", 0);
+    r.premi(raffica("space", 30), 30);
     ASSERT_GT(r.suona_e_ferma(60), 0);
     r.premi("Escape", 2326, "fine");
     premi_tasto();
@@ -339,15 +391,15 @@ TEST(PassoPasso, NetTrainerXorVThroughTheViews) {
         {"curva dell'errore", [&](int e) { return modello::curva(2, 1, c.errori, e, BLU); }},
         {"", a.quadro}};
     cammina(a, viste,
-            {{"", 0, 1},
-             {"Next", 0, 233},
-             {"v", 1, 233},
-             {"v", 2, 233},
-             {"v", 0, 233},
+            {{"", 0, 0},
+             {"Next", 0, 232},
+             {"v", 1, 232},
+             {"v", 2, 232},
+             {"v", 0, 232},
              {"End", 0, 2326},
              {"v", 1, 2326},
-             {"Home", 1, 1},
-             {"--delay 0 Right v Right", 2, 3},
+             {"Home", 1, 0},
+             {"--delay 0 Right v Right", 2, 2},
              {"Escape", 2, 2326, "fine"}});
 }
 
@@ -361,7 +413,7 @@ TEST(PassoPasso, UnitTrainerVBetweenCurveAndPlane) {
         {"", a.quadro}};
     cammina(
         a, viste,
-        {{"", 0, 1}, {"Right", 0, 2}, {"v", 1, 2}, {"v", 0, 2}, {"End", 0, 37}, {"Return", 0, 37, "fine"}});
+        {{"", 0, 0}, {"Right", 0, 1}, {"v", 1, 1}, {"v", 0, 1}, {"End", 0, 37}, {"Return", 0, 37, "fine"}});
 }
 
 namespace {
@@ -416,13 +468,13 @@ TEST(PassoPasso, HeldKeyMovesOneEpochForEachRepeat) {
     allenatore a = net_trainer_xor();
     Xvfb x(true);
     Replay r(a);
-    r.mostra(1, "in pausa", "the start");
+    r.mostra(0, "in pausa", "the start");
     ContaPressioni conta;
     ASSERT_EQ(conta.pressioni(), 0);
     ASSERT_EQ(std::system("xdotool mousemove 400 300 keydown Right sleep 1.5 keyup Right"), 0);
     int n = conta.pressioni();
     ASSERT_GT(n, 5) << "the server did not repeat the held key";
-    r.mostra(1 + n, "in pausa", std::to_string(n) + " presses of a held Right");
+    r.mostra(n, "in pausa", std::to_string(n) + " presses of a held Right");
 }
 
 // Keys pressed after Enter in one burst belong to the final wait: the first of them ends it.
@@ -430,11 +482,80 @@ TEST(PassoPasso, KeyAfterEnterEndsTheFinalWait) {
     allenatore a = unit_trainer(2);
     Xvfb x(true);
     Replay r(a);
-    r.mostra(1, "in pausa", "the start");
+    r.mostra(0, "in pausa", "the start");
     premi_tasto("--delay 0 Return space");
     ASSERT_TRUE(r.processo().attendi(10)) << "the key after Enter is the final key";
     EXPECT_TRUE(uscito_con_zero(r.processo().stato()));
 }
+
+namespace {
+
+// A trainer's run under --step with options, and the frames to walk through: after the start,
+// each key list and the epoch it must show.
+struct caso_ripresa {
+    const char* nome;
+    std::function<allenatore()> allenatore_del_caso;
+    std::vector<std::pair<std::string, int>> passi;
+    std::string errori;  // stderr once the replay shows
+};
+
+void PrintTo(const caso_ripresa& c, std::ostream* os) { *os << c.nome; }
+
+class RipresaConOpzioni : public ::testing::TestWithParam<caso_ripresa> {};
+
+const std::string XOR_NON_APPRESA = "La porta XOR non è stata appresa in 10000 epoche\n";
+
+}  // namespace
+
+// Each frame stepped to is the model's, pixel for pixel: the start (epoch 0, the starting
+// weights' lines), the first epochs and the last, each over the shade of its own weights with
+// --shade; an exhausted run shows its 10,000 epochs, its stderr line said before the replay.
+TEST_P(RipresaConOpzioni, FramesOfTheModel) {
+    const caso_ripresa& c = GetParam();
+    allenatore a = c.allenatore_del_caso();
+    Xvfb x(true);
+    Replay r(a);
+    r.mostra(0, "in pausa", "the start");
+    EXPECT_TRUE(stesso_testo(a.testo, r.processo().uscita()));
+    EXPECT_EQ(r.processo().errori(), c.errori);
+    for (const auto& [tasti, epoca] : c.passi) r.premi(tasti, epoca);
+    r.premi("Return", a.epoche, "fine");
+    premi_tasto();
+    ASSERT_TRUE(r.processo().attendi(20));
+    EXPECT_TRUE(uscito_con_zero(r.processo().stato()));
+    EXPECT_EQ(r.processo().errori(), c.errori);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PassoPasso, RipresaConOpzioni,
+    ::testing::Values(
+        // OR from seed 1: at the start the unit predicts 1 on (0,0)'s side; 21 epochs.
+        caso_ripresa{"UnitTrainerOrShaded",
+                     [] { return unit_trainer_con(1, 1, true); },
+                     {{"Right", 1}, {"Right", 2}, {"End", 21}, {"Left", 20}},
+                     ""},
+        caso_ripresa{"NetTrainerOrShaded",
+                     [] { return net_trainer_con(1, -1, true); },
+                     {{"Right", 1}, {"Right", 2}, {"End", 79}},
+                     ""},
+        caso_ripresa{"NetTrainerXorSeededShaded",
+                     [] { return net_trainer_con(2, 3, true); },
+                     {{"Right", 1},
+                      {"End", simula_net_trainer(2, 10000, pesi_casuali_rete(3)).convergente
+                                  ? simula_net_trainer(2, 10000, pesi_casuali_rete(3)).epoche
+                                  : 10000}},
+                     ""},
+        // One unit on XOR: a page is a tenth of 10,001 frames.
+        caso_ripresa{
+            "UnitTrainerXorExhausted",
+            [] { return unit_trainer_con(2, 1, false); },
+            {{"Right", 1}, {"Right", 2}, {"Next", 1002}, {"End", 10000}, {"Left", 9999}, {"Home", 0}},
+            XOR_NON_APPRESA},
+        caso_ripresa{"UnitTrainerXorExhaustedShaded",
+                     [] { return unit_trainer_con(2, 4, true); },
+                     {{"Right", 1}, {"End", 10000}},
+                     XOR_NON_APPRESA}),
+    [](const ::testing::TestParamInfo<caso_ripresa>& i) { return std::string(i.param.nome); });
 
 namespace {
 
@@ -457,7 +578,7 @@ TEST_P(ChiusuraPassoPasso, EndsAtOnceWithStatusZero) {
     allenatore a = c.rete ? net_trainer_xor() : unit_trainer(2);
     Xvfb x(true);
     Replay r(a);
-    r.mostra(1, "in pausa", "the start");
+    r.mostra(0, "in pausa", "the start");
     double resto = 1e9;
     if (c.suona) {
         premi_tasto("p");

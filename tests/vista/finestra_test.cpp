@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "modello.h"
 #include "schermo.h"
@@ -373,6 +374,46 @@ TEST_F(Finestra, ClassifiedPointIsADiscOfRadiusOne) {
     EXPECT_EQ(a.colore[0], NERO);
     Immagine im = attendi_atteso(a);
     EXPECT_TRUE(corrisponde(im, a)) << differenze(im, a);
+}
+
+// The shade: every pixel in the tint of its own output, as the model computes it pixel by pixel,
+// for units and networks whose tints change often, seldom, exactly on pixels (x + y = 0 gives
+// 0.5 on the diagonal), nowhere (all zero: 0.5 everywhere), too steeply to see, and where an
+// infinite or NaN weight makes some outputs NaN.
+TEST_F(Finestra, ShadeIsEachPixelsOwnTint) {
+    struct caso {
+        const char* nome;
+        std::vector<modello::pesi> unita;
+    };
+    const caso casi[] = {
+        {"DiagonalThroughPixels", {{1, 1, 0}}},
+        {"AllZero", {{0, 0, 0}}},
+        {"Tiny", {{1e-9, 0, -1e-12}}},
+        {"Steep", {{1e6, -1e6, 3}}},
+        {"Stripes", {{-2.5, 1.75, 0.3}}},
+        {"InfiniteWeight", {{INF, 1, 0}}},
+        {"NaNBias", {{0.5, 0.5, NAN_Q}}},
+        {"XorNetwork",
+         {{1.581975, -2.066535, -1.387014},
+          {-1.059334, 0.707257, 0.350181},
+          {0.163974, 0.202448, -0.152495}}},
+        {"SharpNetwork", {{20, -20, 10}, {-20, 20, 10}, {30, 30, -45}}},
+        {"OpposedNetwork", {{3, 1, -1}, {2.9, 1.1, -0.9}, {40, -40, 0.2}}},
+    };
+    for (const caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        rete_del_piano rete{static_cast<int>(c.unita.size()), {}};
+        for (size_t u = 0; u < c.unita.size(); u++)
+            rete.p[u] = {c.unita[u].w1, c.unita[u].w2, c.unita[u].bias, 0.2};
+        Atteso a;
+        for (int r = 0; r < ALTEZZA; r++)
+            for (int k = 0; k < LARGHEZZA; k++)
+                a.metti(k, r,
+                        modello::tinta(modello::uscita_unita(c.unita, (k - 400) / 100.0, (300 - r) / 100.0)));
+        ombreggia(screen, rete);
+        Immagine im = attendi_atteso(a);
+        EXPECT_TRUE(corrisponde(im, a)) << differenze(im, a);
+    }
 }
 
 TEST_F(Finestra, KeyPressedEarlierEndsTheWaitAtOnce) {

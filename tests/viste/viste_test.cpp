@@ -148,10 +148,10 @@ void PrintTo(const caso_file& c, std::ostream* os) { *os << c.nome; }
 
 class FileDiVista : public ::testing::TestWithParam<caso_file> {};
 
-std::vector<Immagine> curve_di_unita(int porta, unsigned seme) {
+std::vector<Immagine> curve_di_unita(int porta, unsigned seme, int prima = 1) {
     corsa_unita c = simula_unit_trainer(porta, seme);
     std::vector<Immagine> v;
-    for (int e = 1; e <= c.epoche; e++) v.push_back(modello::curva(porta, 0, c.errori, e, ROSSO));
+    for (int e = prima; e <= c.epoche; e++) v.push_back(modello::curva(porta, 0, c.errori, e, ROSSO));
     return v;
 }
 
@@ -197,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 [] {
                                     corsa_rete c = simula_net_trainer(1);
                                     std::vector<Immagine> v;
-                                    for (int e = 1; e <= c.epoche; e++)
+                                    // A film begins at the start, epoch 0.
+                                    for (int e = 0; e <= c.epoche; e++)
                                         v.push_back(modello::piano_nascosto(
                                             1, rete_di(c.pesi[static_cast<size_t>(e)]), e));
                                     return v;
@@ -205,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                       caso_file{"UnitTrainerAndCurveFilm",
                                 programma("unit_trainer"),
                                 {"--no-window", "--seed", "2", "--view", "curve", "--pause", "20", "--film"},
-                                [] { return curve_di_unita(0, 2); }},
+                                [] { return curve_di_unita(0, 2, 0); }},
                       caso_file{"UnitTrainerNorCurvePicture",
                                 programma("unit_trainer"),
                                 {"--no-window", "--gate", "NOR", "--seed", "9", "--view", "curve", "--save"},
