@@ -14,18 +14,6 @@ static void cresci_storia(storia* linee, int slot) {
     }
 }
 
-void registra_pesi(storia_pesi* pesi, int j, percettrone p) {
-    std::size_t slot = static_cast<std::size_t>(j);
-    if (pesi->size() <= slot) {
-        try {
-            pesi->resize(slot + 1);
-        } catch (const std::bad_alloc&) {
-            throw storia_esaurita{j};
-        }
-    }
-    (*pesi)[slot] = p;
-}
-
 int allena(int max_epoche, const passo_campione& campione, std::initializer_list<storia*> storie,
            const inizio_epoca& annuncia) {
     int corretti = 0;

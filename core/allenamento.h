@@ -11,9 +11,6 @@
 // One decision line per epoch: slot j holds the line recorded in epoch j.
 using storia = std::vector<retta>;
 
-// One unit's weights per epoch: slot j holds the weights at the end of epoch j.
-using storia_pesi = std::vector<percettrone>;
-
 // A history with its first slot, not yet written (NaN, which the view does not draw).
 storia nuova_storia();
 
@@ -47,9 +44,6 @@ registro_epoche nuovo_registro(std::initializer_list<percettrone> unita);
 // cannot grow to hold the epoch.
 void registra_campione(registro_epoche* r, int i, int j, double errore,
                        std::initializer_list<percettrone> unita);
-// Writes the unit's weights into slot j, growing the history to hold it (storia_esaurita when
-// it cannot).
-void registra_pesi(storia_pesi* pesi, int j, percettrone p);
 
 // Runs epochs of the four samples, announcing each, until one is all correct, and returns the
 // epochs run; returns 0 when max_epoche ran first. After every sample but the last of an

@@ -74,18 +74,13 @@ int main(int argc, char* argv[]) {
     for (percettrone* p : {&p_ext_1, &p_ext_2, &pout}) {
         p->lr = o.tasso;
     }
-    const percettrone inizio_1 = p_ext_1;
-    const percettrone inizio_2 = p_ext_2;
-    const percettrone inizio_out = pout;
     storia linee_1 = nuova_storia();
     storia linee_2 = nuova_storia();
     storia linee_out = nuova_storia();
-    // Each epoch's error and weights, for the hidden plane and the learning curve.
+    // Each epoch's error and weights, for the hidden plane, the learning curve, the shade and the
+    // start.
     registro_epoche registro = nuovo_registro({p_ext_1, p_ext_2, pout});
     usa_registro(&registro);
-    storia_pesi pesi_1;
-    storia_pesi pesi_2;
-    storia_pesi pesi_out;
 
     auto campione = [&](int i, int j) {
         // A close of the window ends the run here, between two whole trace blocks.
@@ -118,9 +113,6 @@ int main(int argc, char* argv[]) {
             linee_out[slot] = retta_di(pout);
         }
         registra_campione(&registro, i, j, errore, {p_ext_1, p_ext_2, pout});
-        registra_pesi(&pesi_1, j, p_ext_1);
-        registra_pesi(&pesi_2, j, p_ext_2);
-        registra_pesi(&pesi_out, j, pout);
         return giusto;
     };
 
@@ -133,9 +125,6 @@ int main(int argc, char* argv[]) {
     if (epoche == 0) {
         return 0;
     }
-    riproduci_e_attendi(o, 1, epoche,
-                        {{&linee_1, rosso, &pesi_1, &inizio_1},
-                         {&linee_2, verde, &pesi_2, &inizio_2},
-                         {&linee_out, blu, &pesi_out, &inizio_out}});
+    riproduci_e_attendi(o, 1, epoche, {{&linee_1, rosso}, {&linee_2, verde}, {&linee_out, blu}});
     return 0;
 }

@@ -46,13 +46,11 @@ int main(int argc, char* argv[]) {
     const std::array<int, NUM_CAMPIONI> target = target_porta(o.tipo);
     percettrone unita = crea_percettrone();
     unita.lr = o.tasso;
-    const percettrone inizio = unita;
     int rosso = colore_rosso();
     storia linee = nuova_storia();
-    // Each epoch's error and weights, for the learning curve.
+    // Each epoch's error and weights, for the learning curve, the shade and the start.
     registro_epoche registro = nuovo_registro({unita});
     usa_registro(&registro);
-    storia_pesi pesi;
 
     auto campione = [&](int i, int j) {
         // A close of the window ends the run here, between two whole trace blocks.
@@ -71,7 +69,6 @@ int main(int argc, char* argv[]) {
         }
         linee[static_cast<std::size_t>(j)] = retta_di(unita);
         registra_campione(&registro, i, j, errore, {unita});
-        registra_pesi(&pesi, j, unita);
         return giusto;
     };
 
@@ -84,6 +81,6 @@ int main(int argc, char* argv[]) {
     if (epoche == 0) {
         return 0;
     }
-    riproduci_e_attendi(o, 0, epoche, {{&linee, rosso, &pesi, &inizio}});
+    riproduci_e_attendi(o, 0, epoche, {{&linee, rosso}});
     return 0;
 }

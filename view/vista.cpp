@@ -345,13 +345,18 @@ void distruggi_fotogramma(BITMAP* b) {
 
 namespace {
 
-// A unit's weights in epoch e of its replay: the start for 0, else the end of epoch e - 1.
-percettrone pesi_dell_epoca(const storia_colorata& s, int epoca) {
-    return epoca == 0 ? *s.inizio : (*s.pesi)[static_cast<std::size_t>(epoca - 1)];
-}
-
-retta retta_dell_epoca(const storia_colorata& s, int epoca) {
-    return epoca == 0 ? retta_di(*s.inizio) : (*s.linee)[static_cast<std::size_t>(epoca - 1)];
+// The line of unit u in epoch e of its replay: after the first epoch its history's, slot e - 1
+// (which skips the samples where a w2 was zero); at the start that of its starting weights, as
+// the run's register holds them. False where there is none to draw.
+bool retta_dell_epoca(const storia_colorata& s, int u, int epoca, retta* r) {
+    if (epoca > 0) {
+        *r = (*s.linee)[static_cast<std::size_t>(epoca - 1)];
+        return true;
+    }
+    const epoca_registrata* inizio = epoca_del_registro(0);
+    if (inizio == nullptr) return false;
+    *r = retta_di(inizio->unita[static_cast<std::size_t>(u)]);
+    return true;
 }
 
 }  // namespace
@@ -363,19 +368,20 @@ void disegna_fotogramma(BITMAP* b, int tipo, int legenda, int k,
     if (disegna_altra_vista(b, tipo, legenda, epoca, storie)) {
         return;
     }
-    if (a.ombra) {
+    const epoca_registrata* registrata = epoca_del_registro(epoca);
+    if (a.ombra && registrata != nullptr) {
+        // The units' weights at the end of the frame's epoch, the start's for epoch 0.
         rete_del_piano rete{static_cast<int>(storie.size()), {}};
-        int u = 0;
-        for (const storia_colorata& s : storie) {
-            if (u < 3) rete.p[u++] = pesi_dell_epoca(s, epoca);
-        }
+        for (int u = 0; u < rete.numero && u < 3; u++)
+            rete.p[u] = registrata->unita[static_cast<std::size_t>(u)];
         scena_ombreggiata(b, tipo, legenda, &rete);
     } else {
         cls(b, tipo, legenda);
     }
+    int u = 0;
     for (const storia_colorata& s : storie) {
-        retta r = retta_dell_epoca(s, epoca);
-        traccia_retta(b, r.m, r.q, s.colore);
+        retta r{};
+        if (retta_dell_epoca(s, u++, epoca, &r)) traccia_retta(b, r.m, r.q, s.colore);
     }
     stampa_epoca(b, epoca);
 }

@@ -101,14 +101,12 @@ BITMAP* crea_fotogramma();
 // Frees a frame made by crea_fotogramma (nullptr is ignored).
 void distruggi_fotogramma(BITMAP* b);
 
-// One unit of a trainer's replay: its line history and the colour in which the replay draws it;
-// for the shade its weights epoch by epoch, and its starting weights for a replay that begins
-// before the first epoch.
+// One unit of a trainer's replay: its line history and the colour in which the replay draws it.
+// Its weights epoch by epoch, for the shade and the start, are the run's register's (viste.h), in
+// the order of the replay's units.
 struct storia_colorata {
     const storia* linee;
     int colore;
-    const storia_pesi* pesi = nullptr;
-    const percettrone* inizio = nullptr;
 };
 
 // How a trainer's replay is drawn beyond its lines: the epoch of its first frame, 1 (the line

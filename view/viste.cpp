@@ -214,6 +214,13 @@ vista vista_seguente(vista v, int legenda) {
 
 void usa_registro(const registro_epoche* r) { registro = r; }
 
+const epoca_registrata* epoca_del_registro(int epoca) {
+    if (registro == nullptr || epoca < 0 || static_cast<std::size_t>(epoca) >= registro->size()) {
+        return nullptr;
+    }
+    return &(*registro)[static_cast<std::size_t>(epoca)];
+}
+
 void usa_rete(percettrone p_ext_1, percettrone p_ext_2, percettrone pout) {
     rete = {p_ext_1, p_ext_2, pout};
     con_rete = true;

@@ -18,8 +18,12 @@ vista vista_in_uso();
 // only: legend flag not 0), the learning curve, then the input plane again.
 vista vista_seguente(vista v, int legenda);
 
-// The register of the run that a trainer's hidden plane and curve draw (nullptr: none).
+// The register of the run that a trainer's frames draw from beyond its lines: the hidden plane,
+// the curve, the shade and the start (nullptr: none).
 void usa_registro(const registro_epoche* r);
+
+// The register's record of the epoch labelled `epoca` (0 the start), or nullptr without one.
+const epoca_registrata* epoca_del_registro(int epoca);
 
 // The fixed network whose hidden plane a classifier draws.
 void usa_rete(percettrone p_ext_1, percettrone p_ext_2, percettrone pout);
