@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 
 #include "core/porte.h"
@@ -16,6 +15,7 @@
 #include "process/processo.h"
 #include "process/stampabile.h"
 #include "report/stampe.h"
+#include "runner/motivi.h"
 #include "view/vista.h"
 #include "view/viste.h"
 
@@ -81,7 +81,7 @@ void consegna(file_promesso* f) {
         segna_file_mancante(f->posto, nullptr);
         return;
     }
-    f->fallito = riga_non_scritto(f->file.percorso, std::strerror(e));
+    f->fallito = riga_non_scritto(f->file.percorso, motivo_scrittura(e));
     segna_file_mancante(f->posto, f->fallito.c_str());
 }
 
@@ -98,7 +98,7 @@ void rinuncia(file_promesso* f, const std::string& perche) {
 
 std::string spiega_file_non_scrivibile(const std::string& percorso, int errore) {
     return componi(traduci("impossibile scrivere «%s»: %s"),
-                   {testo_stampabile(percorso), std::strerror(errore)});
+                   {testo_stampabile(percorso), motivo_scrittura(errore)});
 }
 
 namespace {

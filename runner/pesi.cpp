@@ -14,6 +14,7 @@
 #include "process/componi.h"
 #include "process/lingua.h"
 #include "process/stampabile.h"
+#include "runner/motivi.h"
 
 namespace {
 
@@ -354,44 +355,6 @@ class lettore {
     bool appresa_ = false;
 };
 
-// The reason for an errno that opening or reading a path can give, in the programs' language.
-std::string motivo(int numero) {
-    switch (numero) {
-        case ENOENT:
-            return traduci("il file non esiste");
-        case EACCES:
-        case EPERM:
-            return traduci("manca il permesso di leggerlo");
-        case EISDIR:
-            return traduci("è una cartella, non un file");
-        case ENOTDIR:
-            return traduci("una parte del percorso non è una cartella");
-        case ELOOP:
-            return traduci("il percorso gira in tondo fra collegamenti simbolici");
-        case ENAMETOOLONG:
-            return traduci("il percorso è troppo lungo");
-        case ENXIO:
-        case ENODEV:
-            return traduci("dietro il file non c'è un dispositivo che si possa leggere");
-        case EIO:
-            return traduci("errore di lettura del disco o del dispositivo");
-        case EBADF:
-            return traduci("è chiuso");
-        case EMFILE:
-        case ENFILE:
-            return traduci("ci sono troppi file aperti");
-        case ENOMEM:
-            return traduci("memoria insufficiente");
-        case EOVERFLOW:
-        case EFBIG:
-            return traduci("il file è troppo grande");
-        case EAGAIN:
-            return traduci("non dà dati senza attesa (è non bloccante)");
-        default:
-            return componi(traduci("errore di sistema numero %s"), {std::to_string(numero)});
-    }
-}
-
 // The reading's source as the start of its message.
 std::string sorgente(const std::string& percorso) {
     if (percorso == "-") return traduci("--weights - (lo standard input)");
@@ -409,7 +372,7 @@ errore_pesi leggi_flusso(std::FILE* f, lettore* l, std::string* perche) {
         l->leggi(std::string_view(blocco.data(), letti));
     }
     if (std::ferror(f) != 0) {
-        *perche = motivo(errno);
+        *perche = motivo_lettura(errno);
         return errore_pesi::illeggibile;
     }
     return errore_pesi::nessuno;
@@ -438,7 +401,7 @@ pesi_letti leggi_pesi(const std::string& percorso, rapporto r) {
         std::FILE* f = da_stdin ? stdin : std::fopen(percorso.c_str(), "rb");
         if (f == nullptr) {
             esito.errore = errore_pesi::illeggibile;
-            esito.dettaglio = motivo(errno);
+            esito.dettaglio = motivo_lettura(errno);
             return esito;
         }
         lettore l(r);

@@ -373,7 +373,7 @@ TEST_P(DiscoPieno, FilmThatDoesNotFitEndsWithStatusOne) {
         corsa_intera("net_trainer", {"--gate", "NOR", "--pause", "1", "--film", gif.string()}, finestra);
     ASSERT_TRUE(e.finita) << "did not reach its end: " << e.errori;
     EXPECT_EQ(descrivi_stato(e.stato), "exit status 1");
-    EXPECT_EQ(e.errori, "net_trainer: «" + gif.string() + "» non scritto: No space left on device\n");
+    EXPECT_EQ(e.errori, "net_trainer: «" + gif.string() + "» non scritto: il disco è pieno\n");
     EXPECT_EQ(contenuto(cartella_.percorso), std::vector<std::string>{});
     EXPECT_EQ(e.uscita, simulatore::simula_net_trainer(4).testo) << "the trace is whole";
 }

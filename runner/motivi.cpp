@@ -1,0 +1,84 @@
+#include "runner/motivi.h"
+
+#include <cerrno>
+
+#include "process/componi.h"
+#include "process/lingua.h"
+
+namespace {
+
+// The reasons that reading and writing share: the path's own faults and the system's limits;
+// nullptr for an errno that is not one of them.
+const char* motivo_comune(int numero) {
+    switch (numero) {
+        case EISDIR:
+            return traduci("è una cartella, non un file");
+        case ENOTDIR:
+            return traduci("una parte del percorso non è una cartella");
+        case ELOOP:
+            return traduci("il percorso gira in tondo fra collegamenti simbolici");
+        case ENAMETOOLONG:
+            return traduci("il percorso è troppo lungo");
+        case EIO:
+            return traduci("errore di lettura del disco o del dispositivo");
+        case EMFILE:
+        case ENFILE:
+            return traduci("ci sono troppi file aperti");
+        case ENOMEM:
+            return traduci("memoria insufficiente");
+        case EOVERFLOW:
+        case EFBIG:
+            return traduci("il file è troppo grande");
+        default:
+            return nullptr;
+    }
+}
+
+std::string numero_di_sistema(int numero) {
+    return componi(traduci("errore di sistema numero %s"), {std::to_string(numero)});
+}
+
+}  // namespace
+
+std::string motivo_lettura(int numero) {
+    switch (numero) {
+        case ENOENT:
+            return traduci("il file non esiste");
+        case EACCES:
+        case EPERM:
+            return traduci("manca il permesso di leggerlo");
+        case ENXIO:
+        case ENODEV:
+            return traduci("dietro il file non c'è un dispositivo che si possa leggere");
+        case EBADF:
+            return traduci("è chiuso");
+        case EAGAIN:
+            return traduci("non dà dati senza attesa (è non bloccante)");
+        default:
+            break;
+    }
+    const char* comune = motivo_comune(numero);
+    return comune != nullptr ? comune : numero_di_sistema(numero);
+}
+
+std::string motivo_scrittura(int numero) {
+    switch (numero) {
+        case ENOENT:
+            return traduci("la cartella non esiste");
+        case EACCES:
+        case EPERM:
+            return traduci("manca il permesso di scriverlo");
+        case EROFS:
+            return traduci("il disco è di sola lettura");
+        case ENOSPC:
+            return traduci("il disco è pieno");
+        case EDQUOT:
+            return traduci("lo spazio concesso sul disco è finito");
+        case ETXTBSY:
+            return traduci("il file è un programma in esecuzione");
+        default:
+            break;
+    }
+    const char* comune = motivo_comune(numero);
+    return comune != nullptr ? comune : numero_di_sistema(numero);
+}
