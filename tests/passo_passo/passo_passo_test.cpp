@@ -403,6 +403,27 @@ TEST(PassoPasso, NetTrainerXorVThroughTheViews) {
              {"Escape", 2, 2326, "fine"}});
 }
 
+// net_trainer on XOR in the hidden plane with --shade: the start and the last epoch tinted by that
+// epoch's pout over the hidden plane; V to the curve, unshaded, and to the input plane, shaded by
+// the whole network.
+TEST(PassoPasso, NetTrainerXorShadedHiddenPlane) {
+    corsa_rete c = simula_net_trainer(2);
+    allenatore a = net_trainer_con(2, -1, true);
+    a.argomenti.insert(a.argomenti.end(), {"--view", "hidden"});
+    std::vector<vista_attesa> viste = {
+        {"piano nascosto",
+         [&](int e) { return modello::piano_nascosto(2, rete_di(c.pesi[static_cast<size_t>(e)]), e, true); }},
+        {"curva dell'errore", [&](int e) { return modello::curva(2, 1, c.errori, e, BLU); }},
+        {"", a.quadro}};
+    cammina(a, viste,
+            {{"", 0, 0},
+             {"End", 0, 2326},
+             {"v", 1, 2326},
+             {"v", 2, 2326},
+             {"Home", 2, 0},
+             {"Escape", 2, 2326, "fine"}});
+}
+
 // unit_trainer (AND, seed 2: 37 epochs) from the curve: V alternates with the input plane.
 TEST(PassoPasso, UnitTrainerVBetweenCurveAndPlane) {
     corsa_unita c = simula_unit_trainer(0, 2);
