@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
         linee_2.push_back(tra_righe(500 - k % 400, 100 + k % 400));
         linee_out.push_back(tra_righe(300, 100 + k % 400));
     }
-    avvia_grafica();
+    avvia_grafica("riproduzione");
     BITMAP* fotogramma = crea_fotogramma();
     for (int k = 0; k < fotogrammi; k++) {
         disegna_fotogramma(

@@ -1,7 +1,7 @@
 // The cost of drawing a trainer's frames in each view into a frame in memory, with no display:
 // for a run of EPOCHS epochs (the XOR network's 2326, an exhausted run's 10000), every frame of
-// the replay drawn in turn, ROUNDS times, the views interleaved; prints a Markdown table of the
-// median microseconds per frame.
+// the replay drawn in turn, ROUNDS times, the views (and the hidden plane with --shade)
+// interleaved; prints a Markdown table of the median microseconds per frame.
 // Usage: viste EPOCHS ROUNDS
 #include <algorithm>
 #include <chrono>
@@ -49,24 +49,27 @@ int main(int argc, char** argv) {
     registro_epoche r = registro_di_prova(epoche);
     usa_registro(&r);
     storia linee(static_cast<std::size_t>(epoche), retta{-0.5, 0.7});
-    const vista viste[3] = {vista::piano, vista::nascosto, vista::curva};
-    const char* nomi[3] = {"plane", "hidden", "curve"};
-    std::vector<double> tempi[3];
+    constexpr int CASI = 4;
+    const vista viste[CASI] = {vista::piano, vista::nascosto, vista::nascosto, vista::curva};
+    const bool ombre[CASI] = {false, false, true, false};
+    const char* nomi[CASI] = {"`plane`", "`hidden`", "`hidden`, `--shade`", "`curve`"};
+    std::vector<double> tempi[CASI];
     for (int g = 0; g < giri; g++) {
-        for (int v = 0; v < 3; v++) {
+        for (int v = 0; v < CASI; v++) {
             usa_vista(viste[v]);
             auto inizio = std::chrono::steady_clock::now();
             for (int k = 0; k < epoche; k++) {
                 disegna_fotogramma(
                     fotogramma, 2, 1, k,
-                    {{&linee, colore_rosso()}, {&linee, colore_verde()}, {&linee, colore_blu()}});
+                    {{&linee, colore_rosso()}, {&linee, colore_verde()}, {&linee, colore_blu()}},
+                    aspetto_ripresa{1, ombre[v]});
             }
             std::chrono::duration<double, std::micro> d = std::chrono::steady_clock::now() - inizio;
             tempi[v].push_back(d.count() / epoche);
         }
     }
     std::printf("| View | µs per frame, %d epochs |\n|---|---|\n", epoche);
-    for (int v = 0; v < 3; v++) std::printf("| `%s` | %.0f |\n", nomi[v], mediana(tempi[v]));
+    for (int v = 0; v < CASI; v++) std::printf("| %s | %.0f |\n", nomi[v], mediana(tempi[v]));
     distruggi_fotogramma(fotogramma);
     return 0;
 }

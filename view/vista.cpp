@@ -133,11 +133,11 @@ struct ingressi {
     double u2;
 };
 
-double x_del_pixel(int colonna) { return (colonna - centro_colonna()) / 100.0; }
-double y_del_pixel(int riga) { return (centro_riga() - riga) / 100.0; }
+double x_del_pixel(mappa_del_piano m, int colonna) { return (colonna - m.colonna_zero) / m.pixel_per_unita; }
+double y_del_pixel(mappa_del_piano m, int riga) { return (m.riga_zero - riga) / m.pixel_per_unita; }
 
-ingressi ingressi_del_pixel(const rete_del_piano& rete, int colonna, double y) {
-    double x_piano = x_del_pixel(colonna);
+ingressi ingressi_del_pixel(const rete_del_piano& rete, mappa_del_piano m, int colonna, double y) {
+    double x_piano = x_del_pixel(m, colonna);
     if (rete.numero == 1) return {x_piano, y};
     return {funzione_sigmoide(x_piano, y, rete.p[0]), funzione_sigmoide(x_piano, y, rete.p[1])};
 }
@@ -151,6 +151,7 @@ ingressi ingressi_del_pixel(const rete_del_piano& rete, int colonna, double y) {
 struct riga_ombra {
     BITMAP* b;
     const rete_del_piano& rete;
+    mappa_del_piano mappa;
     int riga;
     double y;
     const int* colori;
@@ -210,7 +211,7 @@ void riempi(const riga_ombra& r, int a, ingressi ia, int z, ingressi iz) {
         return;
     }
     int m = dove_dividere(r, a, ia, z, iz);
-    ingressi im = ingressi_del_pixel(r.rete, m, r.y);
+    ingressi im = ingressi_del_pixel(r.rete, r.mappa, m, r.y);
     riempi(r, a, ia, m, im);
     riempi(r, m, im, z, iz);
 }
@@ -224,7 +225,7 @@ int colore_tinta(double uscita) {
     return makecol(t.rosso, t.verde, t.blu);
 }
 
-void ombreggia(BITMAP* b, const rete_del_piano& rete) {
+void ombreggia(BITMAP* b, const rete_del_piano& rete, mappa_del_piano mappa) {
     int colori[NUMERO_TINTE];
     double soglie[NUMERO_TINTE - 1];
     for (int i = 0; i < NUMERO_TINTE; i++) {
@@ -232,10 +233,11 @@ void ombreggia(BITMAP* b, const rete_del_piano& rete) {
         if (i < NUMERO_TINTE - 1) soglie[i] = somma_di_soglia(i);
     }
     for (int riga = 0; riga < b->h; riga++) {
-        double y = y_del_pixel(riga);
-        riga_ombra r{b, rete, riga, y, colori, soglie};
+        double y = y_del_pixel(mappa, riga);
+        riga_ombra r{b, rete, mappa, riga, y, colori, soglie};
         int ultima = b->w - 1;
-        riempi(r, 0, ingressi_del_pixel(rete, 0, y), ultima, ingressi_del_pixel(rete, ultima, y));
+        riempi(r, 0, ingressi_del_pixel(rete, mappa, 0, y), ultima,
+               ingressi_del_pixel(rete, mappa, ultima, y));
     }
 }
 
@@ -365,7 +367,7 @@ void disegna_fotogramma(BITMAP* b, int tipo, int legenda, int k,
                         std::initializer_list<storia_colorata> storie, aspetto_ripresa a) {
     int epoca = k + a.prima_epoca;
     // The hidden plane and the learning curve show the same epoch in their own way.
-    if (disegna_altra_vista(b, tipo, legenda, epoca, storie)) {
+    if (disegna_altra_vista(b, tipo, legenda, epoca, storie, a.ombra)) {
         return;
     }
     const epoca_registrata* registrata = epoca_del_registro(epoca);
@@ -388,7 +390,7 @@ void disegna_fotogramma(BITMAP* b, int tipo, int legenda, int k,
 
 void disegna_piano(BITMAP* b, int tipo, int legenda, const rete_del_piano* rete) {
     if (vista_in_uso() == vista::nascosto) {
-        disegna_nascosto_classificatore(b, tipo);
+        disegna_nascosto_classificatore(b, tipo, rete != nullptr);
         return;
     }
     scena_ombreggiata(b, tipo, legenda, rete);

@@ -64,10 +64,21 @@ double soglia_tinta(int i);
 // The tint of the shade for an output, as a colour of the frame.
 int colore_tinta(double uscita);
 
-// The shade: every pixel of the bitmap in the tint of the output at its plane point,
-// x = (colonna - 400) / 100 and y = (300 - riga) / 100, exactly the output the units compute
-// there. The output is worked out only where a tint may change within a row.
-void ombreggia(BITMAP* b, const rete_del_piano& rete);
+// How a frame's pixels stand for the points of a plane: the pixel (colonna, riga) stands for
+// x = (colonna - colonna_zero) / pixel_per_unita and y = (riga_zero - riga) / pixel_per_unita.
+struct mappa_del_piano {
+    int colonna_zero;
+    int riga_zero;
+    double pixel_per_unita;
+};
+
+// The plane of the inputs: 100 pixels a unit, the origin at the centre of the frame.
+inline constexpr mappa_del_piano MAPPA_INGRESSI{LARGHEZZA_FOTOGRAMMA / 2, ALTEZZA_FOTOGRAMMA / 2, 100.0};
+
+// The shade: every pixel of the bitmap in the tint of the output at its point of the plane that
+// `mappa` lays over the frame, exactly the output the units compute there. The output is worked
+// out only where a tint may change within a row.
+void ombreggia(BITMAP* b, const rete_del_piano& rete, mappa_del_piano mappa = MAPPA_INGRESSI);
 
 // The scene over the shade of `rete` instead of the white ground (nullptr: cls).
 void scena_ombreggiata(BITMAP* b, int tipo, int legenda, const rete_del_piano* rete);

@@ -21,9 +21,9 @@ bool con_rete = false;
 std::array<percettrone, 3> rete{};
 
 // The hidden plane's unit square: its corner (0, 0) and its side in pixels.
-constexpr int NASCOSTO_COLONNA = 150;
-constexpr int NASCOSTO_RIGA = 550;
-constexpr int LATO = 500;
+constexpr int NASCOSTO_COLONNA = MAPPA_NASCOSTA.colonna_zero;
+constexpr int NASCOSTO_RIGA = MAPPA_NASCOSTA.riga_zero;
+constexpr int LATO = static_cast<int>(MAPPA_NASCOSTA.pixel_per_unita);
 
 // The curve's axes: epochs from column 100 to 740 on row 520, the error from row 520 up to 80.
 constexpr int CURVA_SINISTRA = 100;
@@ -34,6 +34,16 @@ constexpr int CURVA_ALTO = 80;
 // Text with a transparent background, so the frame shows between the glyphs.
 void scrivi(BITMAP* b, const char* testo, int colonna, int riga, int colore) {
     textout_ex(b, font, testo, colonna, riga, colore, -1);
+}
+
+// The hidden plane's ground: white, or every pixel tinted by pout's output at its (y1, y2), the
+// one-unit shade of the input plane laid over the hidden plane's pixels.
+void fondo_nascosto(BITMAP* b, percettrone pout, bool ombra) {
+    if (!ombra) {
+        clear_to_color(b, colore_bianco());
+        return;
+    }
+    ombreggia(b, rete_del_piano{1, {pout, {}, {}}}, MAPPA_NASCOSTA);
 }
 
 // Column of the left end of a text centred on `colonna` (the font is 8 pixels a character).
@@ -233,10 +243,10 @@ pixel coordinate_nascoste(double y1, double y2) {
 }
 
 bool disegna_altra_vista(BITMAP* b, int tipo, int legenda, int epoca,
-                         std::initializer_list<storia_colorata> storie) {
+                         std::initializer_list<storia_colorata> storie, bool ombra) {
     switch (in_uso) {
         case vista::nascosto:
-            disegna_piano_nascosto(b, tipo, epoca);
+            disegna_piano_nascosto(b, tipo, epoca, ombra);
             return true;
         case vista::curva:
             disegna_curva(b, tipo, legenda, epoca, storie.size() > 0 ? std::prev(storie.end())->colore : 0);
@@ -247,9 +257,11 @@ bool disegna_altra_vista(BITMAP* b, int tipo, int legenda, int epoca,
     return false;
 }
 
-void disegna_piano_nascosto(BITMAP* b, int tipo, int epoca) {
-    clear_to_color(b, colore_bianco());
+void disegna_piano_nascosto(BITMAP* b, int tipo, int epoca, bool ombra) {
     bool registrata = registro != nullptr && epoca >= 0 && static_cast<std::size_t>(epoca) < registro->size();
+    // Without that epoch's weights there is no output to shade by.
+    fondo_nascosto(b, registrata ? (*registro)[static_cast<std::size_t>(epoca)].unita[2] : percettrone{},
+                   ombra && registrata);
     if (registrata) {
         traccia_retta_nascosta(b, (*registro)[static_cast<std::size_t>(epoca)].unita[2], colore_blu());
     }
@@ -289,8 +301,8 @@ void disegna_curva(BITMAP* b, int tipo, int legenda, int epoca, int colore) {
     disegna_etichette(b, tipo, legenda, epoca);
 }
 
-void disegna_nascosto_classificatore(BITMAP* b, int tipo) {
-    clear_to_color(b, colore_bianco());
+void disegna_nascosto_classificatore(BITMAP* b, int tipo, bool ombra) {
+    fondo_nascosto(b, rete[2], ombra && con_rete);
     if (con_rete) {
         traccia_retta_nascosta(b, rete[2], colore_blu());
     }

@@ -34,21 +34,27 @@ pixel coordinate_nascoste(double y1, double y2);
 
 // A trainer's frame of the epoch labelled `epoca` (0 the start) in the view in force; false in the
 // input plane, which disegna_fotogramma draws itself. The curve takes the colour of the last
-// history, the output unit's.
+// history, the output unit's; `ombra` shades the hidden plane.
 bool disegna_altra_vista(BITMAP* b, int tipo, int legenda, int epoca,
-                         std::initializer_list<storia_colorata> storie);
+                         std::initializer_list<storia_colorata> storie, bool ombra = false);
 
-// The hidden plane of the epoch labelled `epoca`: pout's line (where its weighted sum plus bias
-// changes sign) within the unit square, the axes, the four samples at their images in their
-// targets' colours with their inputs beside them, the legend, the epoch and the gate's name.
-void disegna_piano_nascosto(BITMAP* b, int tipo, int epoca);
+// The pixels of the hidden plane: y1 = (colonna - 150) / 500 across, y2 = (550 - riga) / 500 up.
+inline constexpr mappa_del_piano MAPPA_NASCOSTA{150, 550, 500.0};
+
+// The hidden plane of the epoch labelled `epoca`: over a white ground, or with `ombra` over the
+// whole frame tinted by pout's output at each pixel's (y1, y2), pout's line (where its weighted
+// sum plus bias changes sign) within the unit square, the axes, the four samples at their images
+// in their targets' colours with their inputs beside them, the legend, the epoch and the gate's
+// name.
+void disegna_piano_nascosto(BITMAP* b, int tipo, int epoca, bool ombra = false);
 
 // The learning curve up to the epoch labelled `epoca`, in `colore`: epochs across the whole run,
 // each epoch's error up on one scale for the run, the epoch marked with its value.
 void disegna_curva(BITMAP* b, int tipo, int legenda, int epoca, int colore);
 
-// A classifier's hidden plane before its first point: the same scene with the fixed network.
-void disegna_nascosto_classificatore(BITMAP* b, int tipo);
+// A classifier's hidden plane before its first point: the same scene with the fixed network,
+// shaded by its pout with `ombra`.
+void disegna_nascosto_classificatore(BITMAP* b, int tipo, bool ombra = false);
 
 // Marks a classified point (x1, x2) at its image in the hidden plane; its pixel.
 pixel traccia_input_nascosto(BITMAP* b, punto p, int colore);

@@ -250,10 +250,15 @@ int riga_nascosta(double y2) {
 
 int larghezza_testo(const char* t) { return 8 * static_cast<int>(std::strlen(t)); }
 
-void disegna_piano_nascosto(BITMAP* b, int porta, const std::vector<pesi>& rete, int epoca) {
+void disegna_piano_nascosto(BITMAP* b, int porta, const std::vector<pesi>& rete, int epoca, bool ombra) {
     using namespace supporto;
-    clear_to_color(b, colore(BIANCO));
     const pesi& o = rete[2];
+    if (!ombra) clear_to_color(b, colore(BIANCO));
+    for (int r = 0; r < ALTEZZA && ombra; r++) {
+        double y2 = (550 - r) / 500.0;
+        for (int c = 0; c < LARGHEZZA; c++)
+            putpixel(b, c, r, colore(tinta(sigmoide((c - 150) / 500.0, y2, o))));
+    }
     for (int c = 150; c < 650; c++)
         for (int r = 50; r < 550; r++) {
             int positivi = 0;
@@ -293,18 +298,18 @@ void disegna_piano_nascosto(BITMAP* b, int porta, const std::vector<pesi>& rete,
 
 }  // namespace
 
-supporto::Immagine piano_nascosto(int porta, const std::vector<pesi>& rete, int epoca) {
+supporto::Immagine piano_nascosto(int porta, const std::vector<pesi>& rete, int epoca, bool ombra) {
     BITMAP* b = finestra_in_memoria();
-    disegna_piano_nascosto(b, porta, rete, epoca);
+    disegna_piano_nascosto(b, porta, rete, epoca, ombra);
     return copia_e_libera(b);
 }
 
 supporto::Immagine piano_nascosto_classificatore(const classificatore& c,
-                                                 const std::vector<punto_classificato>& punti) {
+                                                 const std::vector<punto_classificato>& punti, bool ombra) {
     BITMAP* b = finestra_in_memoria();
     int porta = 0;
     while (c.porta != nome_porta(porta)) porta++;
-    disegna_piano_nascosto(b, porta, c.unita, -1);
+    disegna_piano_nascosto(b, porta, c.unita, -1, ombra);
     for (const punto_classificato& p : punti) {
         double y1 = sigmoide(p.x1, p.x2, c.unita[0]);
         double y2 = sigmoide(p.x1, p.x2, c.unita[1]);

@@ -92,13 +92,17 @@ supporto::Immagine fotogramma_riproduzione(const std::string& porta, const int t
 // sign; the black axes with ticks and labels at 0, 0.5 and 1, "y1" in red, "y2" in green; the
 // four samples' discs of radius 3 at their images in their targets' colours, then "0,0" ... in
 // black beside each; the three-unit legend, "Epoca:" with the number (none when negative) and
-// the gate's name. `rete` is p_ext_1, p_ext_2, pout.
-supporto::Immagine piano_nascosto(int porta, const std::vector<pesi>& rete, int epoca);
+// the gate's name. `rete` is p_ext_1, p_ext_2, pout. With `ombra` the ground is not white but
+// every pixel of the frame in the tint of pout's output at its (y1, y2) = ((c - 150) / 500,
+// (550 - r) / 500).
+supporto::Immagine piano_nascosto(int porta, const std::vector<pesi>& rete, int epoca, bool ombra = false);
 
 // net_classifier's hidden plane after its run: the plane of its network and gate with no
-// number, then each point's disc of radius 1 at its image (y1, y2), in order.
+// number (shaded by its pout with `ombra`), then each point's disc of radius 1 at its image
+// (y1, y2), in order.
 supporto::Immagine piano_nascosto_classificatore(const classificatore& c,
-                                                 const std::vector<punto_classificato>& punti);
+                                                 const std::vector<punto_classificato>& punti,
+                                                 bool ombra = false);
 
 // A trainer's learning curve at the epoch labelled `epoca`: `errori` holds slot 0 (the start,
 // unused) and one error per epoch of the run. Epochs across from column 100 (0) to 740 (the

@@ -377,20 +377,26 @@ void cammina(const allenatore& a, const std::vector<vista_attesa>& viste,
     EXPECT_EQ(r.processo().errori(), "");
 }
 
+// The XOR network's three views from its fixed start: the hidden plane (shaded by pout with
+// `ombra`), the curve, and the input plane as `a` draws it.
+std::vector<vista_attesa> viste_della_rete_xor(const allenatore& a, bool ombra) {
+    corsa_rete c = simula_net_trainer(2);
+    return {{"piano nascosto",
+             [c, ombra](int e) {
+                 return modello::piano_nascosto(2, rete_di(c.pesi[static_cast<size_t>(e)]), e, ombra);
+             }},
+            {"curva dell'errore", [c](int e) { return modello::curva(2, 1, c.errori, e, BLU); }},
+            {"", a.quadro}};
+}
+
 }  // namespace
 
 // net_trainer on XOR from the hidden plane: V goes to the curve, to the input plane and back,
 // each time at the epoch shown; moves keep the view; the title names the view.
 TEST(PassoPasso, NetTrainerXorVThroughTheViews) {
-    corsa_rete c = simula_net_trainer(2);
     allenatore a = net_trainer_xor();
     a.argomenti = {"--view", "hidden"};
-    std::vector<vista_attesa> viste = {
-        {"piano nascosto",
-         [&](int e) { return modello::piano_nascosto(2, rete_di(c.pesi[static_cast<size_t>(e)]), e); }},
-        {"curva dell'errore", [&](int e) { return modello::curva(2, 1, c.errori, e, BLU); }},
-        {"", a.quadro}};
-    cammina(a, viste,
+    cammina(a, viste_della_rete_xor(a, false),
             {{"", 0, 0},
              {"Next", 0, 232},
              {"v", 1, 232},
@@ -400,6 +406,21 @@ TEST(PassoPasso, NetTrainerXorVThroughTheViews) {
              {"v", 1, 2326},
              {"Home", 1, 0},
              {"--delay 0 Right v Right", 2, 2},
+             {"Escape", 2, 2326, "fine"}});
+}
+
+// net_trainer on XOR in the hidden plane with --shade: the start and the last epoch tinted by that
+// epoch's pout over the hidden plane; V to the curve, unshaded, and to the input plane, shaded by
+// the whole network.
+TEST(PassoPasso, NetTrainerXorShadedHiddenPlane) {
+    allenatore a = net_trainer_con(2, -1, true);
+    a.argomenti.insert(a.argomenti.end(), {"--view", "hidden"});
+    cammina(a, viste_della_rete_xor(a, true),
+            {{"", 0, 0},
+             {"End", 0, 2326},
+             {"v", 1, 2326},
+             {"v", 2, 2326},
+             {"Home", 2, 0},
              {"Escape", 2, 2326, "fine"}});
 }
 

@@ -61,16 +61,18 @@ caso_vista unita_curva(const char* nome, int porta, unsigned seme) {
             [porta, seme] { return simula_unit_trainer(porta, seme).testo; }};
 }
 
-// net_classifier's points at their images, over the hidden plane of the scene's gate.
-caso_vista classificatore_nascosto(const char* nome, int porta, unsigned seme) {
-    return {nome,
-            programma("net_classifier"),
-            {"--view", "hidden", "--gate", nome_porta(porta), "--seed", std::to_string(seme)},
-            [porta, seme] {
+// net_classifier's points at their images, over the hidden plane of the scene's gate (shaded by
+// its pout's output with --shade).
+caso_vista classificatore_nascosto(const char* nome, int porta, unsigned seme, bool ombra = false) {
+    std::vector<std::string> argomenti = {"--view",          "hidden", "--gate",
+                                          nome_porta(porta), "--seed", std::to_string(seme)};
+    if (ombra) argomenti.push_back("--shade");
+    return {nome, programma("net_classifier"), argomenti,
+            [porta, seme, ombra] {
                 modello::classificatore c = modello::net_classifier();
                 c.porta = nome_porta(porta);
                 for (int i = 0; i < 4; i++) c.tabella[i] = bersaglio(porta, i);
-                return modello::piano_nascosto_classificatore(c, modello::punti(c, seme));
+                return modello::piano_nascosto_classificatore(c, modello::punti(c, seme), ombra);
             },
             [seme] {
                 std::string s;
@@ -115,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  [] { return simula_net_trainer(2).testo; }},
                       unita_curva("UnitTrainerAndCurve", 0, 2), unita_curva("UnitTrainerOrCurve", 1, 1),
                       classificatore_nascosto("NetClassifierXorHidden", 2, 7),
-                      classificatore_nascosto("NetClassifierAndHidden", 0, 3)),
+                      classificatore_nascosto("NetClassifierAndHidden", 0, 3),
+                      classificatore_nascosto("NetClassifierXorHiddenShaded", 2, 4, true)),
     [](const ::testing::TestParamInfo<caso_vista>& i) { return std::string(i.param.nome); });
 
 // The model itself, on facts worked out by hand: the hidden plane's mapping, and a curve's
@@ -131,6 +134,14 @@ TEST(Viste, ModelKnownPixels) {
     // pout at the start: -0.004388 y1 + 0.090205 y2 - 0.067931 = 0 meets y1 = 0 at y2 = 0.753...,
     // row 550 - 376.5: the pixel of row 173 at column 150 is the axis, 151 is on the line.
     EXPECT_EQ(im.at(151, 173), BLU);
+    // Shaded, the whole frame takes pout's tint, outside the square too. At column 600, row 20,
+    // (y1, y2) = (0.9, 1.06): -0.067931 + (-0.0039492 + 0.0956173) = 0.0237 gives 0.5059, palest
+    // green; at column 700, row 590, (1.1, -0.08): -0.0799742 gives 0.4800, palest red.
+    Immagine ombra = modello::piano_nascosto(2, rete_di(c.pesi[0]), 0, true);
+    EXPECT_EQ(ombra.at(600, 20), 0xEBFFB6u);
+    EXPECT_EQ(ombra.at(700, 590), 0xFFDBB6u);
+    EXPECT_EQ(ombra.at(151, 173), BLU) << "pout's line over the shade";
+    EXPECT_EQ(ombra.at(487, 201), ROSSO) << "the sample over the shade";
 }
 
 namespace {
@@ -190,6 +201,14 @@ INSTANTIATE_TEST_SUITE_P(
                                     corsa_rete c = simula_net_trainer(2);
                                     return std::vector<Immagine>{
                                         modello::piano_nascosto(2, rete_di(c.pesi.back()), c.epoche)};
+                                }},
+                      caso_file{"NetTrainerXorHiddenShadedPicture",
+                                variante("net_trainer_porta_XOR"),
+                                {"--no-window", "--view", "hidden", "--shade", "--save"},
+                                [] {
+                                    corsa_rete c = simula_net_trainer(2);
+                                    return std::vector<Immagine>{
+                                        modello::piano_nascosto(2, rete_di(c.pesi.back()), c.epoche, true)};
                                 }},
                       caso_file{"NetTrainerOrHiddenFilm",
                                 variante("net_trainer_porta_OR"),
