@@ -58,6 +58,9 @@ compile_only() {
 passati=0
 
 compila plain
+# The benchmarks' tools are built only when a bench script asks for them: compiled here too, so
+# that a change to the layers below cannot break them unseen.
+cmake --build --preset plain --target bench_tutti --parallel "$jobs" >/dev/null
 # The sanitizers' build compiles while the plain tests, which mostly wait on their windows, run.
 compile_only sanitizers &
 sanitizers=$!
