@@ -45,9 +45,7 @@ int main(int argc, char* argv[]) {
     pout.w2 = 0.194722;
     pout.bias = -0.114644;
     usa_pesi_letti(o, {&p_ext_1, &p_ext_2, &pout});
-    usa_rete_nel_piano_nascosto(o, p_ext_1, p_ext_2, pout);
-
-    ombreggia_piano(o, 1, {p_ext_1, p_ext_2, pout});
+    usa_pesi_del_classificatore(o, 1, {p_ext_1, p_ext_2, pout});
 
     classifica_punti(MAX_TRY, randomico, soglia_funzione_attivazione, [&](double x1, double x2) {
         double y1 = funzione_sigmoide(x1, x2, p_ext_1);

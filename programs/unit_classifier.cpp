@@ -36,7 +36,7 @@ int main(int argc, char* argv[]) {
     unita.lr = LRE;
     usa_pesi_letti(o, {&unita});
 
-    ombreggia_piano(o, 0, {unita});
+    usa_pesi_del_classificatore(o, 0, {unita});
 
     classifica_punti(MAX_CICLI, randomico_positivo, soglia_funzione_attivazione,
                      [&](double x1, double x2) { return funzione_sigmoide(x1, x2, unita); });

@@ -152,18 +152,6 @@ void avvia_programma(const opzioni& o, int legenda) {
 
 BITMAP* fotogramma_della_corsa() { return fotogramma; }
 
-void usa_rete_nel_piano_nascosto(const opzioni& o, percettrone p_ext_1, percettrone p_ext_2,
-                                 percettrone pout) {
-    usa_rete(p_ext_1, p_ext_2, pout);
-    if (fotogramma == nullptr || o.vista_scelta != vista::nascosto) {
-        return;
-    }
-    disegna_piano(fotogramma, o.tipo, 1);
-    if (con_finestra) {
-        mostra_fotogramma(fotogramma);
-    }
-}
-
 void classifica_punti(int punti, double (*sorgente)(), double soglia,
                       const std::function<double(double x1, double x2)>& uscita) {
     int rosso = colore_rosso();
@@ -224,16 +212,22 @@ void mostra_epoca(int tipo, int legenda, int k, std::initializer_list<storia_col
     mostra_fotogramma(fotogramma);
 }
 
-void ombreggia_piano(const opzioni& o, int legenda, std::initializer_list<percettrone> unita) {
-    if (!o.ombra || fotogramma == nullptr) {
-        return;
-    }
+void usa_pesi_del_classificatore(const opzioni& o, int legenda, std::initializer_list<percettrone> unita) {
     rete_del_piano rete{static_cast<int>(unita.size()), {}};
     int u = 0;
     for (const percettrone& p : unita) {
         if (u < 3) rete.p[u++] = p;
     }
-    disegna_piano(fotogramma, o.tipo, legenda, &rete);
+    if (rete.numero == 3) {
+        usa_rete(rete.p[0], rete.p[1], rete.p[2]);
+    }
+    // The first frame was drawn before the weights were known: the hidden plane and the shade
+    // need them, and the frame is drawn again with them before the first point.
+    bool ridisegna = o.ombra || o.vista_scelta == vista::nascosto;
+    if (fotogramma == nullptr || !ridisegna) {
+        return;
+    }
+    disegna_piano(fotogramma, o.tipo, legenda, o.ombra ? &rete : nullptr);
     if (con_finestra) {
         mostra_fotogramma(fotogramma);
     }

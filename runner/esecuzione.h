@@ -43,11 +43,6 @@ void segnala_non_appresa(int tipo, int max_epoche, bool ripresa = false);
 // The run's frame, in which every picture of it is drawn (nullptr when nothing would be shown).
 BITMAP* fotogramma_della_corsa();
 
-// Gives a classifier's network to its hidden plane; in that view the first frame, drawn before
-// the weights were known, is drawn again with them and shown.
-void usa_rete_nel_piano_nascosto(const opzioni& o, percettrone p_ext_1, percettrone p_ext_2,
-                                 percettrone pout);
-
 // Draws the replay's frame k (disegna_fotogramma) into the run's frame and shows it whole in the
 // window.
 void mostra_epoca(int tipo, int legenda, int k, std::initializer_list<storia_colorata> storie,
@@ -60,10 +55,10 @@ void mostra_epoca(int tipo, int legenda, int k, std::initializer_list<storia_col
 void riproduci(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie, int pausa_ms,
                aspetto_ripresa a = {});
 
-// With --shade, redraws the classifier's scene over the shade of its units (one, or the
-// network's three) and shows it in the window, if any; then the points go over it. Without the
-// option, nothing.
-void ombreggia_piano(const opzioni& o, int legenda, std::initializer_list<percettrone> unita);
+// Gives a classifier's units (one, or the network's three) to its frames: the hidden plane draws
+// the network's images, and --shade tints the plane by their output. Where either needs them, the
+// first frame is drawn again with them and shown, before the first point.
+void usa_pesi_del_classificatore(const opzioni& o, int legenda, std::initializer_list<percettrone> unita);
 
 // One frame of a film: the replay's frame k (epoch k + 1) and how long it stays, in hundredths
 // of a second.
