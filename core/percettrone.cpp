@@ -25,10 +25,14 @@ percettrone crea_percettrone() {
     return p;
 }
 
-double funzione_sigmoide(double x1, double x2, percettrone p) {
+double somma_pesata(double x1, double x2, percettrone p) {
     // Each step is its own rounding: the printed six decimals depend on this order.
     double s = p.w1 * x1 + p.w2 * x2;
-    double z = p.bias + s;
+    return p.bias + s;
+}
+
+double funzione_sigmoide(double x1, double x2, percettrone p) {
+    double z = somma_pesata(x1, x2, p);
     double e = std::exp(-z);
     return 1.0 / (e + 1.0);
 }

@@ -21,6 +21,9 @@ double randomico_positivo();
 // A new unit: w1, w2 and bias from three draws of randomico, lr = LRE.
 percettrone crea_percettrone();
 
+// The unit's weighted sum bias + (w1*x1 + w2*x2): the two products, their sum, then the bias.
+double somma_pesata(double x1, double x2, percettrone p);
+
 // The unit's output 1 / (exp(-(bias + w1*x1 + w2*x2)) + 1); lr is not read.
 double funzione_sigmoide(double x1, double x2, percettrone p);
 

@@ -31,10 +31,12 @@ std::string cartella_cataloghi() {
 
 }  // namespace
 
+void numeri_del_locale_c() { std::setlocale(LC_NUMERIC, "C"); }
+
 void avvia_lingua() {
     std::setlocale(LC_ALL, "");
-    // The numbers printed and read are always the C locale's: only the words follow the user.
-    std::setlocale(LC_NUMERIC, "C");
+    // Only the words follow the user.
+    numeri_del_locale_c();
     std::string cartella = cartella_cataloghi();
     if (!cartella.empty()) {
         bindtextdomain(DOMINIO, cartella.c_str());

@@ -10,6 +10,10 @@
 // read as UTF-8. Called first thing in a program, before its options are read.
 void avvia_lingua();
 
+// Puts the numbers' part of the locale back to the C locale's, whatever set the rest: every
+// number printed or read is written with a decimal point.
+void numeri_del_locale_c();
+
 // The message `testo` (written in the programs' own language, Italian) in the user's language,
 // or `testo` itself where no catalogue has it.
 __attribute__((format_arg(1))) const char* traduci(const char* testo);

@@ -4,7 +4,6 @@
 #include <signal.h>
 
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -51,10 +50,6 @@ void esci_se_fallito(int esito, const char* cosa, const char* senza_motivo) {
     std::exit(1);
 }
 
-// The numbers printed and read are always the C locale's; the keyboard's start-up sets the whole
-// locale from the environment (for its input method), and this puts the numbers' part back.
-void numeri_del_locale_c() { std::setlocale(LC_NUMERIC, "C"); }
-
 // Allegro's start-up puts its own handler on the signals that end a process: it shuts the
 // library down inside the handler, which is not safe there (the main thread may hold a lock the
 // shutdown needs: a crash, status 139). The library starts with every signal held back and each
@@ -91,6 +86,7 @@ void avvia_grafica(const char* programma) {
     avvia_libreria(prima, SYSTEM_AUTODETECT, programma);
     prepara_sorveglianza();
     int tastiera = install_keyboard();
+    // The keyboard's start-up sets the whole locale from the environment (for its input method).
     numeri_del_locale_c();
     esci_se_fallito(tastiera, da_tradurre("la tastiera"), MOTIVO_IGNOTO);
     // Named while the top-level window exists but is not yet shown, so the window manager reads

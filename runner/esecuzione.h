@@ -60,8 +60,8 @@ void riproduci(int tipo, int legenda, int epoche, std::initializer_list<storia_c
 // first frame is drawn again with them and shown, before the first point.
 void usa_pesi_del_classificatore(const opzioni& o, int legenda, std::initializer_list<percettrone> unita);
 
-// One frame of a film: the replay's frame k (epoch k + 1) and how long it stays, in hundredths
-// of a second.
+// One frame of a film: the replay's frame k (its epoch counted as the replay's first frame says)
+// and how long it stays, in hundredths of a second.
 struct passo_film {
     int k;
     int centesimi;

@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>

@@ -16,11 +16,6 @@ namespace {
 constexpr int centro_colonna() { return LARGHEZZA_FOTOGRAMMA / 2; }
 constexpr int centro_riga() { return ALTEZZA_FOTOGRAMMA / 2; }
 
-// Text with a transparent background, so the scene shows between the glyphs.
-void scrivi(BITMAP* b, const char* testo, int colonna, int riga, int colore) {
-    textout_ex(b, font, testo, colonna, riga, colore, -1);
-}
-
 // The row of a line's end: the centre row less the truncated scaled height, or false when
 // the height has no int value (infinite, NaN, too large) or the row itself would not fit in one.
 bool riga_estremo(double altezza, int* riga) {
@@ -119,12 +114,6 @@ double somma_di_soglia(int i) {
 // inferred: far wider than the few units in the last place by which the computed output and
 // the inverse above may miss the true sigmoid, far narrower than a pixel's step of the sum.
 constexpr double MARGINE_SOGLIA = 1e-9;
-
-// The weighted sum of a unit as funzione_sigmoide forms it, step by step.
-double somma_pesata(double x1, double x2, const percettrone& p) {
-    double s = p.w1 * x1 + p.w2 * x2;
-    return p.bias + s;
-}
 
 // What the output unit of the shade is fed at one pixel of a row: the plane's point itself, or
 // the two input-side units' outputs there. Either grows or falls steadily along a row.
@@ -252,6 +241,10 @@ void scena_ombreggiata(BITMAP* b, int tipo, int legenda, const rete_del_piano* r
     disegna_legenda(b, legenda);
 }
 
+void scrivi_testo(BITMAP* b, const char* testo, int colonna, int riga, int colore) {
+    textout_ex(b, font, testo, colonna, riga, colore, -1);
+}
+
 int colore_rosso() { return makecol(255, 0, 0); }
 int colore_verde() { return makecol(0, 255, 0); }
 int colore_blu() { return makecol(0, 0, 255); }
@@ -269,11 +262,11 @@ void disegna_assi(BITMAP* b) {
     int nero = colore_nero();
     line(b, centro_colonna(), 0, centro_colonna(), ALTEZZA_FOTOGRAMMA - 1, nero);
     line(b, 0, centro_riga(), LARGHEZZA_FOTOGRAMMA - 1, centro_riga(), nero);
-    scrivi(b, "0", centro_colonna() - 10, centro_riga() + 5, nero);
+    scrivi_testo(b, "0", centro_colonna() - 10, centro_riga() + 5, nero);
 }
 
 void disegna_punti(BITMAP* b, int tipo) {
-    scrivi(b, "Epoca:", LARGHEZZA_FOTOGRAMMA - 100, 20, colore_rosso());
+    scrivi_testo(b, "Epoca:", LARGHEZZA_FOTOGRAMMA - 100, 20, colore_rosso());
     if (!porta_valida(tipo)) {
         return;
     }
@@ -282,23 +275,23 @@ void disegna_punti(BITMAP* b, int tipo) {
         int colore = uscita_porta(tipo, i) == 1 ? colore_verde() : colore_rosso();
         circlefill(b, p.colonna, p.riga, 3, colore);
     }
-    scrivi(b, nome_porta(tipo), LARGHEZZA_FOTOGRAMMA - 50, 10, colore_nero());
+    scrivi_testo(b, nome_porta(tipo), LARGHEZZA_FOTOGRAMMA - 50, 10, colore_nero());
 }
 
 void disegna_legenda(BITMAP* b, int legenda) {
     if (legenda == 0) {
-        scrivi(b, "Percettrone", 10, 10, colore_rosso());
+        scrivi_testo(b, "Percettrone", 10, 10, colore_rosso());
         return;
     }
-    scrivi(b, "Percettrone 1", 10, 10, colore_rosso());
-    scrivi(b, "Percettrone 2", 10, 20, colore_verde());
-    scrivi(b, "Percettrone out", 10, 30, colore_blu());
+    scrivi_testo(b, "Percettrone 1", 10, 10, colore_rosso());
+    scrivi_testo(b, "Percettrone 2", 10, 20, colore_verde());
+    scrivi_testo(b, "Percettrone out", 10, 30, colore_blu());
 }
 
 void stampa_epoca(BITMAP* b, int epoca) {
     char testo[16];
     std::snprintf(testo, sizeof testo, "%d", epoca);
-    scrivi(b, testo, LARGHEZZA_FOTOGRAMMA - 50, 20, colore_rosso());
+    scrivi_testo(b, testo, LARGHEZZA_FOTOGRAMMA - 50, 20, colore_rosso());
 }
 
 void traccia_retta(BITMAP* b, double m, double q, int colore) {

@@ -44,6 +44,10 @@ int colore_blu();
 int colore_nero();
 int colore_bianco();
 
+// A text in the library's built-in font, its top-left corner at (colonna, riga), with a
+// transparent background, so the frame shows between the glyphs.
+void scrivi_testo(BITMAP* b, const char* testo, int colonna, int riga, int colore);
+
 // Clears the bitmap to white and draws the whole scene: axes, the gate's points and name, legend.
 void cls(BITMAP* b, int tipo, int legenda);
 

@@ -31,11 +31,6 @@ constexpr int CURVA_DESTRA = 740;
 constexpr int CURVA_BASSO = 520;
 constexpr int CURVA_ALTO = 80;
 
-// Text with a transparent background, so the frame shows between the glyphs.
-void scrivi(BITMAP* b, const char* testo, int colonna, int riga, int colore) {
-    textout_ex(b, font, testo, colonna, riga, colore, -1);
-}
-
 // The hidden plane's ground: white, or every pixel tinted by pout's output at its (y1, y2), the
 // one-unit shade of the input plane laid over the hidden plane's pixels.
 void fondo_nascosto(BITMAP* b, percettrone pout, bool ombra) {
@@ -53,12 +48,12 @@ int centrato(const char* testo, int colonna) { return colonna - 4 * static_cast<
 // gate's name, where the input plane has them.
 void disegna_etichette(BITMAP* b, int tipo, int legenda, int epoca) {
     disegna_legenda(b, legenda);
-    scrivi(b, "Epoca:", LARGHEZZA_FOTOGRAMMA - 100, 20, colore_rosso());
+    scrivi_testo(b, "Epoca:", LARGHEZZA_FOTOGRAMMA - 100, 20, colore_rosso());
     if (epoca >= 0) {
         stampa_epoca(b, epoca);
     }
     if (porta_valida(tipo)) {
-        scrivi(b, nome_porta(tipo), LARGHEZZA_FOTOGRAMMA - 50, 10, colore_nero());
+        scrivi_testo(b, nome_porta(tipo), LARGHEZZA_FOTOGRAMMA - 50, 10, colore_nero());
     }
 }
 
@@ -73,13 +68,13 @@ void disegna_assi_nascosti(BITMAP* b) {
         int colonna = NASCOSTO_COLONNA + t * LATO / 2;
         int riga = NASCOSTO_RIGA - t * LATO / 2;
         line(b, colonna, NASCOSTO_RIGA + 1, colonna, NASCOSTO_RIGA + 5, nero);
-        scrivi(b, etichette[t], centrato(etichette[t], colonna), NASCOSTO_RIGA + 10, nero);
+        scrivi_testo(b, etichette[t], centrato(etichette[t], colonna), NASCOSTO_RIGA + 10, nero);
         line(b, NASCOSTO_COLONNA - 5, riga, NASCOSTO_COLONNA - 1, riga, nero);
         int larghezza = 8 * static_cast<int>(std::strlen(etichette[t]));
-        scrivi(b, etichette[t], NASCOSTO_COLONNA - 10 - larghezza, riga - 4, nero);
+        scrivi_testo(b, etichette[t], NASCOSTO_COLONNA - 10 - larghezza, riga - 4, nero);
     }
-    scrivi(b, "y1", NASCOSTO_COLONNA + LATO + 26, NASCOSTO_RIGA - 4, colore_rosso());
-    scrivi(b, "y2", NASCOSTO_COLONNA - 8, NASCOSTO_RIGA - LATO - 34, colore_verde());
+    scrivi_testo(b, "y1", NASCOSTO_COLONNA + LATO + 26, NASCOSTO_RIGA - 4, colore_rosso());
+    scrivi_testo(b, "y2", NASCOSTO_COLONNA - 8, NASCOSTO_RIGA - LATO - 34, colore_verde());
 }
 
 // pout's line w1*y1 + w2*y2 + bias = 0 within the unit square: every pixel of the square at whose
@@ -92,7 +87,7 @@ void traccia_retta_nascosta(BITMAP* b, percettrone pout, int colore) {
         for (int i = 0; i < N; i++) {
             double y1 = i / static_cast<double>(LATO);
             double y2 = j / static_cast<double>(LATO);
-            double z = pout.bias + (pout.w1 * y1 + pout.w2 * y2);
+            double z = somma_pesata(y1, y2, pout);
             positivo[static_cast<std::size_t>(j) * N + i] = static_cast<char>(z >= 0);
         }
     }
@@ -126,7 +121,7 @@ void disegna_campioni_nascosti(BITMAP* b, int tipo, percettrone p_ext_1, percett
         char nome[8];
         std::snprintf(nome, sizeof nome, "%d,%d", x[i][0], x[i][1]);
         pixel p = dove[static_cast<std::size_t>(i)];
-        scrivi(b, nome, p.colonna + 6, p.riga - 12, colore_nero());
+        scrivi_testo(b, nome, p.colonna + 6, p.riga - 12, colore_nero());
     }
 }
 
@@ -184,17 +179,17 @@ void disegna_assi_curva(BITMAP* b, int epoche, const scala& s) {
         int colonna = colonna_curva(e, epoche);
         line(b, colonna, CURVA_BASSO + 1, colonna, CURVA_BASSO + 5, nero);
         std::string testo = std::to_string(e);
-        scrivi(b, testo.c_str(), centrato(testo.c_str(), colonna), CURVA_BASSO + 10, nero);
+        scrivi_testo(b, testo.c_str(), centrato(testo.c_str(), colonna), CURVA_BASSO + 10, nero);
     }
     const char* etichette[3] = {"0", s.meta, s.alto};
     for (int t = 0; t < 3; t++) {
         int riga = CURVA_BASSO - t * (CURVA_BASSO - CURVA_ALTO) / 2;
         line(b, CURVA_SINISTRA - 5, riga, CURVA_SINISTRA - 1, riga, nero);
         int larghezza = 8 * static_cast<int>(std::strlen(etichette[t]));
-        scrivi(b, etichette[t], CURVA_SINISTRA - 10 - larghezza, riga - 4, nero);
+        scrivi_testo(b, etichette[t], CURVA_SINISTRA - 10 - larghezza, riga - 4, nero);
     }
-    scrivi(b, "epoca", CURVA_DESTRA - 40, CURVA_BASSO + 25, nero);
-    scrivi(b, "errore dell'epoca: somma di errore^2 / 2", CURVA_SINISTRA - 40, CURVA_ALTO - 24, nero);
+    scrivi_testo(b, "epoca", CURVA_DESTRA - 40, CURVA_BASSO + 25, nero);
+    scrivi_testo(b, "errore dell'epoca: somma di errore^2 / 2", CURVA_SINISTRA - 40, CURVA_ALTO - 24, nero);
 }
 
 // "E = 0.123456": the error with six decimals in any locale (to_chars is the C locale's).
@@ -294,8 +289,8 @@ void disegna_curva(BITMAP* b, int tipo, int legenda, int epoca, int colore) {
             pixel a = punto_di(ultima);
             circlefill(b, a.colonna, a.riga, 3, colore);
             std::string valore = testo_errore(r[static_cast<std::size_t>(ultima)].errore);
-            scrivi(b, valore.c_str(), CURVA_DESTRA - 8 * static_cast<int>(valore.size()), CURVA_ALTO - 24,
-                   colore);
+            scrivi_testo(b, valore.c_str(), CURVA_DESTRA - 8 * static_cast<int>(valore.size()),
+                         CURVA_ALTO - 24, colore);
         }
     }
     disegna_etichette(b, tipo, legenda, epoca);
