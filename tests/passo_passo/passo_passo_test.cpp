@@ -542,8 +542,10 @@ TEST_P(Tastierino, ActsAsTheMainKeys) {
     Replay r(a);
     r.mostra(0, "in pausa", "the start");
     const std::pair<const char*, int> passi[] = {
-        {"KP_Right", 1},  {"KP_Right", 2}, {"KP_Left", 1}, {"KP_Next", 11},
-        {"KP_Prior", 1},  {"KP_End", 37},  {"KP_Home", 0}, {"KP_Up KP_Down KP_Begin KP_Insert KP_Delete KP_Right", 1},
+        {"KP_Right", 1}, {"KP_Right", 2},
+        {"KP_Left", 1},  {"KP_Next", 11},
+        {"KP_Prior", 1}, {"KP_End", 37},
+        {"KP_Home", 0},  {"KP_Up KP_Down KP_Begin KP_Insert KP_Delete KP_Right", 1},
     };
     for (const auto& [tasti, epoca] : passi) r.premi(tasti, epoca);
     r.premi("KP_Enter", 37, "fine");

@@ -30,7 +30,8 @@ std::string nomi_attesi(const std::string& titolo, const std::string& nome) {
 // is none).
 std::string nomi_della_finestra(pid_t pid) {
     int stato = 0;
-    std::string finestra = esegui_comunque("xdotool search --pid " + std::to_string(pid) + " 2>/dev/null", &stato);
+    std::string finestra =
+        esegui_comunque("xdotool search --pid " + std::to_string(pid) + " 2>/dev/null", &stato);
     if (stato != 0 || righe(finestra).size() != 1) return "";
     return esegui_comunque("xprop -id " + righe(finestra)[0] + " " + PROPRIETA + " 2>&1");
 }
