@@ -4,13 +4,49 @@
 
 #include <algorithm>
 
+#include "process/identita_finestra.h"
 #include "process/processo.h"
+
+namespace {
+
+// The library gives each keypad key a scancode of its own, the same whether NumLock makes it type
+// a digit or not: the main keyboard's key it stands for, or the scancode itself for the keys
+// that stand for none (5, the operators).
+int gemello_principale(int scancode) {
+    switch (scancode) {
+        case KEY_0_PAD:
+            return KEY_INSERT;
+        case KEY_1_PAD:
+            return KEY_END;
+        case KEY_2_PAD:
+            return KEY_DOWN;
+        case KEY_3_PAD:
+            return KEY_PGDN;
+        case KEY_4_PAD:
+            return KEY_LEFT;
+        case KEY_6_PAD:
+            return KEY_RIGHT;
+        case KEY_7_PAD:
+            return KEY_HOME;
+        case KEY_8_PAD:
+            return KEY_UP;
+        case KEY_9_PAD:
+            return KEY_PGUP;
+        case KEY_DEL_PAD:
+            return KEY_DEL;
+        case KEY_ENTER_PAD:
+            return KEY_ENTER;
+        default:
+            return scancode;
+    }
+}
+
+}  // namespace
 
 static_assert(tasti::p == KEY_P && tasti::esc == KEY_ESC && tasti::invio == KEY_ENTER &&
                   tasti::spazio == KEY_SPACE && tasti::inizio == KEY_HOME && tasti::fine == KEY_END &&
                   tasti::pagina_su == KEY_PGUP && tasti::pagina_giu == KEY_PGDN &&
-                  tasti::sinistra == KEY_LEFT && tasti::destra == KEY_RIGHT &&
-                  tasti::invio_tastierino == KEY_ENTER_PAD,
+                  tasti::sinistra == KEY_LEFT && tasti::destra == KEY_RIGHT,
               "the scancodes named in tastiera.h are Allegro's");
 static_assert(tasti::v == KEY_V, "the scancode of V is Allegro's");
 
@@ -19,7 +55,7 @@ int tasto_in_attesa() {
         return -1;
     }
     // readkey() packs the scancode above the character; the arrows and pages have no character.
-    return readkey() >> 8;
+    return gemello_principale(readkey() >> 8);
 }
 
 int attendi_tasto_in_arrivo(int ms) {
@@ -36,10 +72,5 @@ int attendi_tasto_in_arrivo(int ms) {
 
 void titola_finestra(const std::string& stato) {
     // Allegro names the window after its executable; the state goes after that name.
-    char eseguibile[1024];
-    get_executable_name(eseguibile, sizeof eseguibile);
-    std::string titolo = get_filename(eseguibile);
-    titolo += " - ";
-    titolo += stato;
-    set_window_title(titolo.c_str());
+    scrivi_titolo(nome_del_programma() + " - " + stato);
 }

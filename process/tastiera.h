@@ -8,13 +8,15 @@
 // against them where the library is included), so the layers above need not include it.
 namespace tasti {
 constexpr int p = 16, esc = 59, invio = 67, spazio = 75, inizio = 78, fine = 79, pagina_su = 80,
-              pagina_giu = 81, sinistra = 82, destra = 83, invio_tastierino = 91;
+              pagina_giu = 81, sinistra = 82, destra = 83;
 // V: the next view of the run.
 constexpr int v = 22;
 }  // namespace tasti
 
 // Takes the next key press out of the window's keyboard buffer and returns its scancode, or -1
-// when none is waiting; never waits.
+// when none is waiting; never waits. A key of the keypad that stands for one of the main keyboard
+// (its arrows, Page Up and Down, Home, End, Insert, Delete, Enter) comes as that key, whatever
+// NumLock says.
 int tasto_in_attesa();
 
 // Sleeps until a key press is waiting in the buffer (left there for tasto_in_attesa), looking

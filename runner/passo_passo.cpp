@@ -38,7 +38,6 @@ posizione_replay dopo_tasto(posizione_replay pos, int tasto, int epoche) {
             pos.in_corsa = !pos.in_corsa;
             break;
         case tasti::invio:
-        case tasti::invio_tastierino:
         case tasti::esc:
             pos.k = ultimo;
             pos.in_corsa = false;

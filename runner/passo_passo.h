@@ -17,7 +17,8 @@ struct posizione_replay {
 // The position after one key in a replay of `epoche` frames: Right or Space one epoch on, Left
 // one back, Page Down / Page Up a tenth of the replay (at least 10 epochs) on / back, Home / End
 // the first / last epoch, P plays or pauses, Enter or Escape leave on the last frame. Moves stop
-// at both ends; play stops on the last frame; any other key changes nothing.
+// at both ends; play stops on the last frame; any other key changes nothing. `tasto` is a
+// scancode as tasto_in_attesa gives it, so the keypad's keys come as their main keyboard's twins.
 posizione_replay dopo_tasto(posizione_replay pos, int tasto, int epoche);
 
 // The replay under --step: stdout flushed, the first frame (the one riproduci draws), then keys

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "aiuti.h"
 #include "simulatore.h"
@@ -59,3 +60,34 @@ INSTANTIATE_TEST_SUITE_P(TastiAllenatori, TastoPremuto, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& i) {
                              return std::string(i.param == 0 ? "UnitTrainer" : "NetTrainer");
                          });
+
+// Shift, Ctrl, Alt, AltGr, Super, Menu and the three locks, alone, are no key for the final wait
+// (an Alt-Tab to another window, a Ctrl held for a shortcut elsewhere must not end the run):
+// pressed during the replay, while it stands at its first frame, they leave the wait to begin
+// and to sleep, where any other key pressed meanwhile would have ended it at once; pressed in the
+// wait, they leave it waiting; the next key ends it.
+TEST(TastiAllenatori, ModifiersAloneDoNotEndTheFinalWait) {
+    const std::string modificatori =
+        "Shift_L Shift_R Control_L Control_R Alt_L Alt_R ISO_Level3_Shift Super_L Super_R Menu "
+        "Caps_Lock Caps_Lock Num_Lock Num_Lock Scroll_Lock Scroll_Lock";
+    Xvfb x;
+    Pause pause(true);
+    std::vector<std::string> ambiente = pause.ambiente(con_seme(2));
+    ambiente.push_back("PERCETTRONI_SOSTE=1");
+    Processo t(avvio{.eseguibile = programma("unit_trainer"), .ambiente = ambiente, .segna_attesa = true});
+    ASSERT_TRUE(pause.in_pausa(30)) << t.errori();
+    premi_tasto(modificatori);
+    pause.prosegui();
+    ASSERT_TRUE(t.attendi_attesa(30)) << t.errori();
+    // Sleeping in the wait: the keyboard's buffer was empty when it looked.
+    for (double limite = adesso() + 10; t.vivo() && t.dove().rfind("230 ", 0) != 0 && adesso() < limite;)
+        dormi(0.002);
+    ASSERT_TRUE(t.vivo()) << "a modifier pressed earlier ended the final wait";
+    EXPECT_EQ(t.dove().rfind("230 ", 0), 0u) << t.dove();
+    premi_tasto(modificatori);
+    EXPECT_TRUE(t.vivo()) << "a modifier ended the final wait";
+    premi_tasto("a");
+    ASSERT_TRUE(t.attendi(10)) << "a key after them ends the wait";
+    EXPECT_TRUE(uscito_con_zero(t.stato()));
+    EXPECT_TRUE(stesso_testo(simula_unit_trainer(0, 2).testo, t.uscita()));
+}

@@ -18,8 +18,10 @@
 #include "supporto.h"
 
 // After GoogleTest: Xlib's macros (None, Bool, Status) would clash with its names.
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 using namespace supporto;
 using namespace simulatore;
@@ -511,6 +513,57 @@ TEST(PassoPasso, KeyAfterEnterEndsTheFinalWait) {
 
 namespace {
 
+// Whether NumLock is on in the X server's keyboard now (false when no server answers).
+bool numlock_acceso() {
+    Display* d = XOpenDisplay(nullptr);
+    if (d == nullptr) return false;
+    XkbStateRec stato;
+    bool acceso = XkbGetState(d, XkbUseCoreKbd, &stato) == Success &&
+                  (stato.locked_mods & XkbKeysymToModifiers(d, XK_Num_Lock)) != 0;
+    XCloseDisplay(d);
+    return acceso;
+}
+
+class Tastierino : public ::testing::TestWithParam<bool> {};
+
+}  // namespace
+
+// The keypad's keys step the replay as the main keyboard's arrows, pages, Home, End and Enter do,
+// with NumLock off (the keys say KP_Left, KP_Next...) and on (the same keys type 4, 3...): the
+// same keys, the same frames. Up, Down, 5, Insert and Delete move nothing, as their twins do not.
+TEST_P(Tastierino, ActsAsTheMainKeys) {
+    const bool numlock = GetParam();
+    allenatore a = unit_trainer(2);
+    Xvfb x(true);
+    if (numlock) {
+        ASSERT_EQ(std::system("xdotool key Num_Lock"), 0);
+    }
+    ASSERT_EQ(numlock_acceso(), numlock);
+    Replay r(a);
+    r.mostra(0, "in pausa", "the start");
+    const std::pair<const char*, int> passi[] = {
+        {"KP_Right", 1}, {"KP_Right", 2},
+        {"KP_Left", 1},  {"KP_Next", 11},
+        {"KP_Prior", 1}, {"KP_End", 37},
+        {"KP_Home", 0},  {"KP_Up KP_Down KP_Begin KP_Insert KP_Delete KP_Right", 1},
+    };
+    for (const auto& [tasti, epoca] : passi) r.premi(tasti, epoca);
+    r.premi("KP_Enter", 37, "fine");
+    EXPECT_EQ(numlock_acceso(), numlock) << "the keys left NumLock as it was";
+    premi_tasto();
+    ASSERT_TRUE(r.processo().attendi(10));
+    EXPECT_TRUE(uscito_con_zero(r.processo().stato()));
+    EXPECT_TRUE(stesso_testo(a.testo, r.processo().uscita()));
+}
+
+// (::testing::Bool would meet Xlib's macro of that name.)
+INSTANTIATE_TEST_SUITE_P(PassoPasso, Tastierino, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "NumLockOn" : "NumLockOff");
+                         });
+
+namespace {
+
 // A trainer's run under --step with options, and the frames to walk through: after the start,
 // each key list and the epoch it must show.
 struct caso_ripresa {
@@ -689,7 +742,6 @@ INSTANTIATE_TEST_SUITE_P(
                       caso_tasto{"RightWhilePlaying", 37, in_corsa(20), tasti::destra, in_corsa(21)},
                       caso_tasto{"EndStopsPlay", 37, in_corsa(20), tasti::fine, ferma(36)},
                       caso_tasto{"EnterLeavesOnLast", 37, in_corsa(3), tasti::invio, lasciata(36)},
-                      caso_tasto{"KeypadEnterLeaves", 37, ferma(3), tasti::invio_tastierino, lasciata(36)},
                       caso_tasto{"EscapeLeaves", 37, ferma(3), tasti::esc, lasciata(36)},
                       caso_tasto{"OtherKeyNothing", 37, in_corsa(3), 1, in_corsa(3)},
                       caso_tasto{"OneFrame", 1, ferma(0), tasti::destra, ferma(0)}),
