@@ -8,6 +8,7 @@
 #include <sys/shm.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <ctime>
 
 namespace {
@@ -25,6 +26,9 @@ interroga_estensione vero_interroga = nullptr;
 // attachment. Only the main thread makes segments (the library's window, inside set_gfx_mode).
 int segmento_pronto = -1;
 void* attacco_pronto = nullptr;
+
+// shmat says it failed with the address (void*) -1.
+bool attaccato(const void* indirizzo) { return reinterpret_cast<intptr_t>(indirizzo) != -1; }
 
 template <typename F>
 F funzione_vera(const char* nome) {
@@ -90,12 +94,13 @@ bool server_legge_la_memoria(Display* d) {
         return false;
     }
     bool legge = false;
-    // Through the program's own shmget: marked for removal as it is made.
+    // Through the program's own shmget: marked for removal as it is made. Readable by all, as
+    // the library's own: a server that cannot tell who the client is lets only such be read.
     info.shmid =
         shmget(IPC_PRIVATE, static_cast<size_t>(im->bytes_per_line) * static_cast<size_t>(im->height),
-               IPC_CREAT | 0600);
-    void* attacco = info.shmid < 0 ? reinterpret_cast<void*>(-1) : shmat(info.shmid, nullptr, 0);
-    if (attacco != reinterpret_cast<void*>(-1)) {
+               IPC_CREAT | 0644);
+    void* attacco = info.shmid < 0 ? nullptr : shmat(info.shmid, nullptr, 0);
+    if (attacco != nullptr && attaccato(attacco)) {
         info.shmaddr = im->data = static_cast<char*>(attacco);
         info.readOnly = True;
         unsigned long campione = campione_per(im->depth);
@@ -147,7 +152,7 @@ int shmget(key_t chiave, size_t byte, int opzioni) {
         void* attacco = vero_shmat(id, nullptr, 0);
         // Linux lets the X server attach a segment marked so, as long as this process holds it.
         shmctl(id, IPC_RMID, nullptr);
-        if (attacco != reinterpret_cast<void*>(-1)) {
+        if (attaccato(attacco)) {
             segmento_pronto = id;
             attacco_pronto = attacco;
         }
