@@ -6,7 +6,7 @@
 // its own shmget, shmat and XShmQueryExtension, which the library's calls reach in place of the
 // system's (the program's definitions come first in the lookup and are exported, since the
 // library calls them):
-// - shmget attaches each segment it makes and marks it for removal at once, all with every signal
+// - shmget attaches each private segment it makes and marks it for removal at once, all with every signal
 //   held back, and shmat then hands over that attachment: the system frees the segment as soon
 //   as the last process holding it (this one or the X server) lets go, so no ending of the
 //   process leaves it behind, but a SIGKILL between the two system calls;
