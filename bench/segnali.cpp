@@ -1,7 +1,9 @@
 // Stress run of the signals: each round starts a program on one of several private X servers and
-// sends it one signal at a random moment, either of its first 100 ms (start-up, window creation,
+// sends it one signal at a random moment, either of its first SPAN ms (start-up, window creation,
 // trace) or of its replay (once the report is in its stdout file), then counts how it ended.
-// Usage: segnali RUNS WORKERS DISPLAY,... FIRST,... REPLAY,... (programs for each kind of moment).
+// Usage: segnali RUNS WORKERS DISPLAY,... FIRST,... REPLAY,... [SIGNAL,... [SPAN]]
+// (programs for each kind of moment, "-" for none; the signals by name, default INT,TERM,HUP,QUIT;
+// SPAN 100 by default). A segment a run leaves is counted, then removed.
 // Prints one line per status seen and "sent N crashes M leftover_segments K".
 #include <fcntl.h>
 #include <signal.h>
@@ -26,7 +28,8 @@
 
 namespace {
 
-const int SEGNALI[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+std::vector<int> segnali = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+int arco_ms = 100;
 
 std::mutex guardia;
 std::map<std::string, long> esiti;
@@ -43,17 +46,19 @@ bool contiene(const std::string& file, const char* testo) {
     return s.str().find(testo) != std::string::npos;
 }
 
-// Segments the child made and left unmarked; those older than its start belong to an earlier
-// process that had the same pid (the machine's other runs leave many, killed with SIGKILL).
+// Segments the child made and left unmarked, which are then removed; those older than its start
+// belong to an earlier process that had the same pid (the machine's other runs leave many).
 int segmenti_lasciati(pid_t pid, time_t nato) {
     shm_info info;
     int ultimo = shmctl(0, SHM_INFO, reinterpret_cast<shmid_ds*>(&info));
     int n = 0;
     for (int i = 0; i <= ultimo; i++) {
         shmid_ds st;
-        if (shmctl(i, SHM_STAT, &st) >= 0 && st.shm_cpid == pid && st.shm_ctime >= nato &&
-            (st.shm_perm.mode & SHM_DEST) == 0)
+        int id = shmctl(i, SHM_STAT, &st);
+        if (id >= 0 && st.shm_cpid == pid && st.shm_ctime >= nato && (st.shm_perm.mode & SHM_DEST) == 0) {
             n++;
+            shmctl(id, IPC_RMID, nullptr);
+        }
     }
     return n;
 }
@@ -63,10 +68,10 @@ void lavora(int indice, int giri, const std::string& display, const std::vector<
     std::mt19937 caso(static_cast<unsigned>(indice * 7919 + 1));
     std::string uscita = "/tmp/segnali-bench-" + std::to_string(getpid()) + "-" + std::to_string(indice);
     for (int g = 0; g < giri; g++) {
-        bool nel_replay = g % 2 == 1;
+        bool nel_replay = g % 2 == 1 && !replay.empty();
         const std::vector<std::string>& scelta = nel_replay ? replay : primi;
         const std::string& prog = scelta[caso() % scelta.size()];
-        int segnale = SEGNALI[caso() % 4];
+        int segnale = segnali[caso() % segnali.size()];
         time_t nato = time(nullptr);
         pid_t pid = fork();
         if (pid == 0) {
@@ -91,7 +96,7 @@ void lavora(int indice, int giri, const std::string& display, const std::vector<
             while (!contiene(uscita, "\nPercettron") && adesso() - inizio < 20) usleep(1000);
             usleep(caso() % 1500000);
         } else {
-            usleep(caso() % 100000);
+            usleep(caso() % (static_cast<unsigned>(arco_ms) * 1000U));
         }
         kill(pid, segnale);
         int stato;
@@ -109,7 +114,7 @@ void lavora(int indice, int giri, const std::string& display, const std::vector<
         int l = segmenti_lasciati(pid, nato);
         std::lock_guard<std::mutex> g2(guardia);
         inviati++;
-        esiti[(nel_replay ? "replay: " : "first 100 ms: ") + esito]++;
+        esiti[(nel_replay ? "replay: " : "first " + std::to_string(arco_ms) + " ms: ") + esito]++;
         crash += crollato;
         lasciati += l;
     }
@@ -121,16 +126,31 @@ std::vector<std::string> elenco(const char* testo) {
     std::stringstream s(testo);
     std::string voce;
     while (std::getline(s, voce, ',')) v.push_back(voce);
+    if (v.size() == 1 && v[0] == "-") v.clear();
     return v;
+}
+
+int numero_segnale(const std::string& nome) {
+    for (int n = 1; n < NSIG; n++) {
+        const char* abbreviato = sigabbrev_np(n);
+        if (abbreviato != nullptr && nome == abbreviato) return n;
+    }
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: segnali RUNS WORKERS DISPLAY,... FIRST,... REPLAY,...\n");
+    if (argc < 6 || argc > 8) {
+        std::fprintf(stderr,
+                     "usage: segnali RUNS WORKERS DISPLAY,... FIRST,... REPLAY,... [SIGNAL,... [SPAN]]\n");
         return 2;
     }
+    if (argc > 6) {
+        segnali.clear();
+        for (const std::string& nome : elenco(argv[6])) segnali.push_back(numero_segnale(nome));
+    }
+    if (argc > 7) arco_ms = std::atoi(argv[7]);
     int giri = std::atoi(argv[1]);
     int lavoratori = std::atoi(argv[2]);
     std::vector<std::string> schermi = elenco(argv[3]), primi = elenco(argv[4]), replay = elenco(argv[5]);

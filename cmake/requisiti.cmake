@@ -75,9 +75,11 @@ function(percettroni_cerca parte esito)
 endfunction()
 
 # The programs: Allegro, which draws through Xlib, and Xlib itself, with which the process module
-# watches the display and the window.
+# watches the display and the window; and Xlib's extensions, with which it checks that the X
+# server can share memory with the program.
 percettroni_serve(programmi modulo allegro liballegro4-dev)
 percettroni_serve(programmi modulo x11 libx11-dev)
+percettroni_serve(programmi modulo xext libxext-dev)
 # Pictures and films are written with libpng and giflib (Debian's giflib has no pkg-config file).
 percettroni_serve(programmi pacchetto PNG libpng-dev)
 percettroni_serve(programmi pacchetto GIF libgif-dev)

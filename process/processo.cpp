@@ -12,6 +12,7 @@
 #include "process/componi.h"
 #include "process/identita_finestra.h"
 #include "process/lingua.h"
+#include "process/memoria_condivisa.h"
 #include "process/segnali.h"
 #include "process/tastiera.h"
 #include "process/sorveglianza.h"
@@ -56,7 +57,8 @@ void esci_se_fallito(int esito, const char* cosa, const char* senza_motivo) {
 // one is then put back as it was, ignored ones included (a background job starts with SIGINT
 // ignored, nohup ignores SIGHUP): a signal now ends the process by its default action, and the X
 // server closes the window with the connection. The shutdown did nothing else that outlives the
-// process but free the window's shared memory, which avvia_grafica hands to the system at once.
+// process but free the window's shared memory, which is marked for removal as it is made
+// (memoria_condivisa.h).
 // `programma` names the program in the line that says there is no display.
 void avvia_libreria(const disposizioni& prima, int sistema, const char* programma) {
     sigset_t tutti;
@@ -92,12 +94,9 @@ void avvia_grafica(const char* programma) {
     // Named while the top-level window exists but is not yet shown, so the window manager reads
     // the names when it maps it.
     identifica_finestra();
-    // The window's memory is made inside set_gfx_mode and freed only by the library's shutdown:
-    // a signal meanwhile frees it first. Once made, it is marked for removal at once.
-    proteggi_creazione_finestra(prima);
+    // The window's shared memory is made inside set_gfx_mode, by the program's own calls.
+    prepara_memoria_condivisa();
     int modo = set_gfx_mode(GFX_AUTODETECT_WINDOWED, 800, 600, 0, 0);
-    rilascia_memoria_della_finestra();
-    ripristina_disposizioni(prima);
     esci_se_fallito(modo, da_tradurre("la finestra 800x600"), MOTIVO_IGNOTO);
     // Once more after the whole start-up, before the watching thread exists, whatever step of
     // it may touch the locale.

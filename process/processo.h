@@ -7,10 +7,11 @@ struct BITMAP;
 
 // Starts the graphics library and the keyboard and opens the 800x600 window, whose close button
 // then ends the program (see termina_se_chiusa). Signals ignored at start stay ignored; the others
-// end the program as by default, at any moment. When the library, the keyboard or the window
-// cannot start, says why on standard error (naming `programma` where no display answers) and
-// exits with status 1. The numbers printed and read stay the C locale's, whatever the library
-// does to the locale.
+// end the program as by default, at any moment, and no ending leaves the window's shared memory
+// behind (memoria_condivisa.h), which is used only where the X server can read it. When the
+// library, the keyboard or the window cannot start, says why on standard error (naming
+// `programma` where no display answers) and exits with status 1. The numbers printed and read
+// stay the C locale's, whatever the library does to the locale.
 void avvia_grafica(const char* programma);
 
 // Starts the graphics library with no graphics driver at all, for frames drawn in memory with no

@@ -1,6 +1,6 @@
 # The Debian packages each command needs; sourced by run.sh, test.sh and the other scripts.
 # shellcheck shell=bash
-PACCHETTI_BUILD=(g++ cmake make pkg-config liballegro4-dev libx11-dev libpng-dev libgif-dev)
+PACCHETTI_BUILD=(g++ cmake make pkg-config liballegro4-dev libx11-dev libxext-dev libpng-dev libgif-dev)
 # msgfmt compiles the message catalogues; a build without it still builds the programs.
 PACCHETTI_BUILD+=(gettext)
 PACCHETTI_TEST=(libgtest-dev xvfb openbox xdotool x11-apps x11-utils imagemagick libx11-dev libxtst-dev dpkg-dev file valgrind clang-format clang-tidy)

@@ -1,6 +1,6 @@
 // A signal at each moment of a run that matters, raised from inside the program by a preloaded
 // hook: it ends the program with that very signal (128 + n in a shell), never with a crash, and
-// the window's shared memory is not left behind.
+// the window's shared memory is not left behind, not even by SIGKILL, which nothing can catch.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -75,3 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
                     caso{"tasto", "unit_classifier", SIGHUP, 0}, caso{"tasto", "net_trainer", SIGTERM, 0},
                     caso{"uscita", "net_classifier", SIGTERM, 0}, caso{"uscita", "unit_trainer", SIGINT, 0}),
     [](const testing::TestParamInfo<caso>& info) { return nome_caso(info.param); });
+
+// SIGKILL once the X server holds the window's segment, and during the replay: the segment was
+// marked for removal when it was made, so the system frees it once the server lets it go.
+INSTANTIATE_TEST_SUITE_P(Uccisioni, SegnaleAlMomento,
+                         testing::Values(caso{"chiamata_x", "unit_classifier", SIGKILL, 0},
+                                         caso{"pausa", "unit_trainer", SIGKILL, 0}),
+                         [](const testing::TestParamInfo<caso>& info) { return nome_caso(info.param); });

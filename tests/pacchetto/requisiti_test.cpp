@@ -48,12 +48,12 @@ const mancanza mancanze[] = {
      {TEST + "GTest (libgtest-dev)"},
      {BENCH}},
     // Every missing build package named at once, with the command that installs them.
-    {"ProgramsWithoutAllegroOrX11",
-     {"allegro", "x11"},
+    {"ProgramsWithoutAllegroOrXlib",
+     {"allegro", "x11", "xext"},
      "",
      false,
-     {"percettroni: the programs need allegro (liballegro4-dev), x11 (libx11-dev); on Debian: sudo "
-      "apt-get install liballegro4-dev libx11-dev"},
+     {"percettroni: the programs need allegro (liballegro4-dev), x11 (libx11-dev), xext (libxext-dev); on "
+      "Debian: sudo apt-get install liballegro4-dev libx11-dev libxext-dev"},
      {}},
 };
 

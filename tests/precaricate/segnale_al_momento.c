@@ -3,7 +3,8 @@
  * $PERCETTRONI_SEGNALATO (so the test knows that moment came):
  *   lucchetto  inside set_gfx_mode, as the main thread is about to wait for one of the library's
  *              locks while another thread (the library's own) holds it;
- *   chiamata_x inside set_gfx_mode, in the X call that attaches the window's shared memory;
+ *   chiamata_x inside set_gfx_mode, in the library's X call that attaches the window's shared
+ *              memory;
  *   printf     inside the $PERCETTRONI_VOLTA-th printf or puts, holding stdout's lock;
  *   pausa      in the first pause of the main thread after its first printf (a trainer's replay);
  *   tasto      at the first look at the keyboard of the final key wait;
@@ -110,8 +111,10 @@ int pthread_mutex_lock(pthread_mutex_t* m) {
 Bool XShmAttach(Display* d, XShmSegmentInfo* info) {
     Bool (*vera)(Display*, XShmSegmentInfo*) =
         (Bool(*)(Display*, XShmSegmentInfo*))dlsym(RTLD_NEXT, "XShmAttach");
+    uintptr_t chi = (uintptr_t)__builtin_return_address(0);
     Bool esito = vera(d, info);
-    if (in_modo_grafico) segnala("chiamata_x");
+    /* The library's own attach of the window's segment, not the program's check before it. */
+    if (in_modo_grafico && chi >= libreria_da && chi < libreria_a) segnala("chiamata_x");
     return esito;
 }
 

@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -234,7 +235,14 @@ double tempo_cpu(pid_t pid) {
     return tick / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-Xvfb::Xvfb(bool gestore_finestre) {
+bool memoria_separabile() {
+    pid_t pid = fork();
+    if (pid == 0) _exit(unshare(CLONE_NEWIPC) == 0 ? 0 : 1);
+    int stato = 0;
+    return pid > 0 && waitpid(pid, &stato, 0) == pid && WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
+}
+
+Xvfb::Xvfb(bool gestore_finestre, bool memoria_separata) {
     // The server writes the number it took, once it accepts connections, to the pipe it is
     // given with -displayfd.
     int numero[2];
@@ -247,6 +255,7 @@ Xvfb::Xvfb(bool gestore_finestre) {
         dup2(nulla, 1);
         dup2(nulla, 2);
         const std::string fd = std::to_string(numero[1]);
+        if (memoria_separata && unshare(CLONE_NEWIPC) != 0) _exit(127);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-noreset",
                "-nolisten", "tcp", static_cast<char*>(nullptr));
         _exit(127);

@@ -17,9 +17,11 @@ namespace supporto {
 // server picks a free display number itself (-displayfd), so parallel runs never collide.
 // With `gestore_finestre`, a window manager (openbox) runs on it too, as on a desktop: it frames
 // the windows (so they no longer start at the screen's corner) and passes on close requests.
+// With `memoria_separata`, the server runs in an IPC namespace of its own, as in a container that
+// shares the X socket and not SysV shared memory: it cannot attach the programs' segments.
 class Xvfb {
   public:
-    explicit Xvfb(bool gestore_finestre = false);
+    explicit Xvfb(bool gestore_finestre = false, bool memoria_separata = false);
     ~Xvfb();
     Xvfb(const Xvfb&) = delete;
     Xvfb& operator=(const Xvfb&) = delete;
@@ -32,6 +34,9 @@ class Xvfb {
     pid_t gestore_ = -1;
     std::string display_;
 };
+
+// True when this process may start a server in an IPC namespace of its own (it takes root).
+bool memoria_separabile();
 
 // How a close request reaches a program's window.
 enum class chiusura {
