@@ -4,6 +4,8 @@
  *   lucchetto  inside set_gfx_mode, as the main thread is about to wait for one of the library's
  *              locks while another thread (the library's own) holds it;
  *   chiamata_x inside set_gfx_mode, in the X call that attaches the window's shared memory;
+ *   mappa      inside set_gfx_mode, as the library maps the window (whatever memory it draws in);
+ *   tastiera   at the start of install_keyboard: the library is up, the window not yet made;
  *   printf     inside the $PERCETTRONI_VOLTA-th printf or puts, holding stdout's lock;
  *   pausa      in the first pause of the main thread after its first printf (a trainer's replay);
  *   tasto      at the first look at the keyboard of the final key wait;
@@ -113,6 +115,19 @@ Bool XShmAttach(Display* d, XShmSegmentInfo* info) {
     Bool esito = vera(d, info);
     if (in_modo_grafico) segnala("chiamata_x");
     return esito;
+}
+
+int XMapWindow(Display* d, Window w) {
+    int (*vera)(Display*, Window) = (int (*)(Display*, Window))dlsym(RTLD_NEXT, "XMapWindow");
+    int esito = vera(d, w);
+    if (in_modo_grafico) segnala("mappa");
+    return esito;
+}
+
+int install_keyboard(void) {
+    int (*vera)(void) = (int (*)(void))dlsym(RTLD_NEXT, "install_keyboard");
+    segnala("tastiera");
+    return vera();
 }
 
 static void conta_stampa(void) {
