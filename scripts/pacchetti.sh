@@ -3,7 +3,7 @@
 PACCHETTI_BUILD=(g++ cmake make pkg-config liballegro4-dev libx11-dev libpng-dev libgif-dev)
 # msgfmt compiles the message catalogues; a build without it still builds the programs.
 PACCHETTI_BUILD+=(gettext)
-PACCHETTI_TEST=(libgtest-dev xvfb openbox xdotool x11-apps imagemagick libx11-dev libxtst-dev dpkg-dev file valgrind clang-format clang-tidy)
+PACCHETTI_TEST=(libgtest-dev xvfb openbox xdotool x11-apps x11-utils imagemagick libx11-dev libxtst-dev dpkg-dev file valgrind clang-format clang-tidy)
 # The second compiler of test.sh's compile-only build, the package checks (lintian,
 # hardening-check from devscripts), the manual-page renderer, and the validators of the menu
 # entries and the AppStream description.
