@@ -23,7 +23,8 @@ struct caso {
 };
 
 std::string nome_caso(const caso& c) {
-    return std::string(c.momento) + "_" + c.nome + "_" + sigabbrev_np(c.segnale) + (c.ignorato ? "_Ignored" : "");
+    return std::string(c.momento) + "_" + c.nome + "_" + sigabbrev_np(c.segnale) +
+           (c.ignorato ? "_Ignored" : "");
 }
 
 void PrintTo(const caso& c, std::ostream* os) { *os << nome_caso(c); }
@@ -62,27 +63,27 @@ TEST_P(SegnaleAlMomento, EndsWithThatSignal) {
     }
     ASSERT_TRUE(p.attendi(60)) << "still running";
     EXPECT_TRUE(esiste(segno)) << "the moment never came";
-    EXPECT_EQ(descrivi_stato(p.stato()), c.ignorato ? "exit status 0" : descrivi_stato(c.segnale)) << p.errori();
+    EXPECT_EQ(descrivi_stato(p.stato()), c.ignorato ? "exit status 0" : descrivi_stato(c.segnale))
+        << p.errori();
     EXPECT_EQ(p.errori(), "");
     EXPECT_EQ(fine::segmenti_lasciati(p.pid()), 0) << "shared memory left behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Momenti, SegnaleAlMomento,
-    testing::Values(caso{"lucchetto", "unit_classifier", SIGTERM, 0},
-                    caso{"lucchetto", "net_trainer", SIGINT, 0}, caso{"lucchetto", "unit_trainer", SIGHUP, 0},
-                    caso{"chiamata_x", "unit_trainer", SIGHUP, 0},
-                    caso{"chiamata_x", "net_classifier", SIGTERM, 0},
-                    // Ignored when the program started: the window's creation does not make it
-                    // deadly, whatever it does meanwhile with the other signals.
-                    caso{"mappa", "unit_classifier", SIGINT, 0, true}, caso{"mappa", "net_trainer", SIGHUP, 0, true},
-                    // Between the library's start-up and the window, the program's own default
-                    // action: the library's handler would shut it down and say so on stderr.
-                    caso{"tastiera", "unit_trainer", SIGTERM, 0}, caso{"tastiera", "net_classifier", SIGINT, 0},
-                    caso{"printf", "unit_trainer_porta_XOR", SIGINT, 100000},
-                    caso{"printf", "net_classifier", SIGTERM, 5000},
-                    caso{"pausa", "unit_trainer", SIGTERM, 0},
-                    caso{"pausa", "net_trainer_porta_XOR", SIGINT, 0},
-                    caso{"tasto", "unit_classifier", SIGHUP, 0}, caso{"tasto", "net_trainer", SIGTERM, 0},
-                    caso{"uscita", "net_classifier", SIGTERM, 0}, caso{"uscita", "unit_trainer", SIGINT, 0}),
+    testing::Values(
+        caso{"lucchetto", "unit_classifier", SIGTERM, 0}, caso{"lucchetto", "net_trainer", SIGINT, 0},
+        caso{"lucchetto", "unit_trainer", SIGHUP, 0}, caso{"chiamata_x", "unit_trainer", SIGHUP, 0},
+        caso{"chiamata_x", "net_classifier", SIGTERM, 0},
+        // Ignored when the program started: the window's creation does not make it
+        // deadly, whatever it does meanwhile with the other signals.
+        caso{"mappa", "unit_classifier", SIGINT, 0, true}, caso{"mappa", "net_trainer", SIGHUP, 0, true},
+        // Between the library's start-up and the window, the program's own default
+        // action: the library's handler would shut it down and say so on stderr.
+        caso{"tastiera", "unit_trainer", SIGTERM, 0}, caso{"tastiera", "net_classifier", SIGINT, 0},
+        caso{"printf", "unit_trainer_porta_XOR", SIGINT, 100000},
+        caso{"printf", "net_classifier", SIGTERM, 5000}, caso{"pausa", "unit_trainer", SIGTERM, 0},
+        caso{"pausa", "net_trainer_porta_XOR", SIGINT, 0}, caso{"tasto", "unit_classifier", SIGHUP, 0},
+        caso{"tasto", "net_trainer", SIGTERM, 0}, caso{"uscita", "net_classifier", SIGTERM, 0},
+        caso{"uscita", "unit_trainer", SIGINT, 0}),
     [](const testing::TestParamInfo<caso>& info) { return nome_caso(info.param); });

@@ -245,8 +245,8 @@ namespace {
 
 struct caso_distrutta {
     const char* nome;
-    bool in_replay;        // else at the key wait
-    bool gestore;          // under openbox
+    bool in_replay;            // else at the key wait
+    bool gestore;              // under openbox
     bool inosservata = false;  // the program's own connection refused: it sees no DestroyNotify,
                                // only the drawing of the next replay frame fails
 };

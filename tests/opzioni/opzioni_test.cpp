@@ -523,7 +523,9 @@ struct caso_prima_dei_pesi {
     std::string inizio;                  // how stdout begins
 };
 
-void PrintTo(const caso_prima_dei_pesi& c, std::ostream* os) { *os << c.programma << " " << c.argomenti.back(); }
+void PrintTo(const caso_prima_dei_pesi& c, std::ostream* os) {
+    *os << c.programma << " " << c.argomenti.back();
+}
 
 class AiutoPrimaDeiPesi : public testing::TestWithParam<caso_prima_dei_pesi> {};
 
@@ -545,15 +547,19 @@ TEST_P(AiutoPrimaDeiPesi, AnswersWithoutReadingTheWeights) {
     EXPECT_EQ(p.processo().uscita().rfind(c.inizio, 0), 0u) << p.processo().uscita();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Opzioni, AiutoPrimaDeiPesi,
-    testing::Values(caso_prima_dei_pesi{"net_classifier", {"--weights", "-", "--help"}, "@/muta",
-                                        "Uso: net_classifier [OPZIONE]...\n"},
-                    caso_prima_dei_pesi{"unit_classifier", {"--weights=@/muta", "--version"}, "",
-                                        "unit_classifier (percettroni) 1.0.0\n"}),
-    [](const testing::TestParamInfo<caso_prima_dei_pesi>& i) {
-        return std::string(i.param.programma) + (i.param.ingresso.empty() ? "_Fifo" : "_Stdin");
-    });
+INSTANTIATE_TEST_SUITE_P(Opzioni, AiutoPrimaDeiPesi,
+                         testing::Values(caso_prima_dei_pesi{"net_classifier",
+                                                             {"--weights", "-", "--help"},
+                                                             "@/muta",
+                                                             "Uso: net_classifier [OPZIONE]...\n"},
+                                         caso_prima_dei_pesi{"unit_classifier",
+                                                             {"--weights=@/muta", "--version"},
+                                                             "",
+                                                             "unit_classifier (percettroni) 1.0.0\n"}),
+                         [](const testing::TestParamInfo<caso_prima_dei_pesi>& i) {
+                             return std::string(i.param.programma) +
+                                    (i.param.ingresso.empty() ? "_Fifo" : "_Stdin");
+                         });
 
 namespace {
 
