@@ -1,9 +1,10 @@
-/* Preloaded into a program under test: its main thread's first look at the keyboard (keypressed
- * or readkey) waits until the graphics library's thread has read a press of the key named by
- * $PERCETTRONI_ULTIMO_TASTO (an X keysym name, "space") and has then gone round to its next batch
- * of X events. A burst of keys that ends with that one is so wholly in the library's key buffer
- * before the program looks at any of them, as when the keys come faster than it looks. After
- * that first look, or a minute without the key, every call goes straight through. */
+/* Preloaded into a program under test: its main thread's first look at the keyboard
+ * (keypressed, readkey or ureadkey) waits until the graphics library's thread has read a press
+ * of the key named by $PERCETTRONI_ULTIMO_TASTO (an X keysym name, "space") and has then gone
+ * round to its next batch of X events. A burst of keys that ends with that one is so wholly in
+ * the library's key buffer before the program looks at any of them, as when the keys come faster
+ * than it looks. After that first look, or a minute without the key, every call goes straight
+ * through. */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -71,4 +72,10 @@ int readkey(void) {
     int (*vera)(void) = (int (*)(void))dlsym(RTLD_NEXT, "readkey");
     attendi_raffica();
     return vera();
+}
+
+int ureadkey(int* codice) {
+    int (*vera)(int*) = (int (*)(int*))dlsym(RTLD_NEXT, "ureadkey");
+    attendi_raffica();
+    return vera(codice);
 }
