@@ -1,9 +1,13 @@
-// A program at its key wait, or in its replay, on a desktop (a window manager runs on the X
-// server): the CPU share it takes while it waits, how long a key takes to end it, and how long a
-// close request takes to end it.
+// A program at its key wait, in its replay, or blocked on its output, on a desktop (a window
+// manager runs on the X server): the CPU share it takes while it waits, how long a key takes to
+// end it, and how long a close request takes to end it.
 // Usage: attesa cpu SECONDS PRELOAD -- COMMAND...        prints the CPU share at the wait
 //        attesa tasto attesa PRELOAD -- COMMAND...        prints "key_to_exit_s"
-//        attesa chiudi attesa|replay PRELOAD -- COMMAND... prints "close_to_exit_s"
+//        attesa chiudi attesa|replay|bloccata PRELOAD -- COMMAND...
+//                                                         prints "close_to_exit_s"; with
+//                                                         bloccata its stdout is a pipe nobody
+//                                                         reads, and the close comes while its
+//                                                         main thread is stuck writing to it
 //        attesa pronto                                    waits until the window manager frames
 //                                                         a new window (it may drop one before)
 // PRELOAD holds the library that creates $PERCETTRONI_ATTESA at the key wait (and any other).
@@ -51,17 +55,26 @@ std::string leggi(const std::string& p) {
     return s;
 }
 
-pid_t avvia(const char* marcatore, const std::string& segnale, char** comando) {
+// Where the program stands when the key or the close comes.
+enum class momento { attesa, replay, bloccata };
+
+// Starts the command, its stdout /dev/null, or for `bloccata` a pipe whose reading end the
+// caller keeps in *lettura and never reads.
+pid_t avvia(const char* marcatore, const std::string& segnale, char** comando, momento m, int* lettura) {
+    int tubo[2] = {-1, -1};
+    if (m == momento::bloccata && pipe(tubo) != 0) return -1;
     pid_t pid = fork();
     if (pid == 0) {
         setenv("LD_PRELOAD", marcatore, 1);
         setenv("PERCETTRONI_ATTESA", segnale.c_str(), 1);
         int nulla = open("/dev/null", O_RDWR);
         dup2(nulla, 0);
-        dup2(nulla, 1);
+        dup2(m == momento::bloccata ? tubo[1] : nulla, 1);
         execvp(comando[0], comando);
         _exit(127);
     }
+    if (m == momento::bloccata) close(tubo[1]);
+    *lettura = tubo[0];
     return pid;
 }
 
@@ -138,9 +151,26 @@ double premi_tasto() {
     return t;
 }
 
-bool attendi(const std::string& segnale, pid_t pid, bool replay) {
+// The main thread in a write to its stdout (write is 1 on x86-64), the pipe full.
+bool in_scrittura(pid_t pid) {
+    return leggi("/proc/" + std::to_string(pid) + "/syscall").rfind("1 0x1 ", 0) == 0;
+}
+
+bool arrivato(const std::string& segnale, pid_t pid, momento m) {
+    switch (m) {
+        case momento::replay:
+            return in_replay(pid, segnale);
+        case momento::bloccata:
+            return in_scrittura(pid);
+        case momento::attesa:
+            break;
+    }
+    return esiste(segnale);
+}
+
+bool attendi(const std::string& segnale, pid_t pid, momento m) {
     for (double limite = adesso() + 120; adesso() < limite; dormi(0.002)) {
-        if (replay ? in_replay(pid, segnale) : esiste(segnale)) return true;
+        if (arrivato(segnale, pid, m)) return true;
         if (waitpid(pid, nullptr, WNOHANG) == pid) return false;
     }
     return false;
@@ -177,17 +207,23 @@ int main(int argc, char** argv) {
     }
     if (argc < 6 || std::strcmp(argv[4], "--") != 0) {
         std::fprintf(stderr,
-                     "usage: attesa cpu SECONDS|tasto attesa|chiudi attesa|replay PRELOAD -- COMMAND...\n");
+                     "usage: attesa cpu SECONDS|tasto attesa|chiudi attesa|replay|bloccata PRELOAD -- "
+                     "COMMAND...\n");
         return 2;
     }
     std::string modo = argv[1];
-    bool replay = modo == "chiudi" && std::strcmp(argv[2], "replay") == 0;
+    momento m = modo != "chiudi"                        ? momento::attesa
+                : std::strcmp(argv[2], "replay") == 0   ? momento::replay
+                : std::strcmp(argv[2], "bloccata") == 0 ? momento::bloccata
+                                                        : momento::attesa;
+    bool replay = m == momento::replay;
     char modello[] = "/tmp/percettroni-attesa-XXXXXX";
     close(mkstemp(modello));
     unlink(modello);
     std::string segnale = modello;
-    pid_t pid = avvia(argv[3], segnale, argv + 5);
-    if (!attendi(segnale, pid, replay)) {
+    int lettura = -1;
+    pid_t pid = avvia(argv[3], segnale, argv + 5, m, &lettura);
+    if (pid < 0 || !attendi(segnale, pid, m)) {
         std::fprintf(stderr, "attesa: %s never reached the moment\n", argv[5]);
         return 1;
     }
@@ -205,6 +241,7 @@ int main(int argc, char** argv) {
     int stato = 0;
     waitpid(pid, &stato, 0);
     double fine = adesso();
+    if (lettura >= 0) close(lettura);
     unlink(segnale.c_str());
     if (inizio < 0 || !WIFEXITED(stato) || WEXITSTATUS(stato) != 0) {
         std::fprintf(stderr, "attesa: %s ended with status %d\n", argv[5], stato);

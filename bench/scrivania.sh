@@ -3,14 +3,15 @@
 # calls readkey (bench/pavimento.cpp): the share of one CPU each takes over SECONDI seconds at
 # its wait, and how long a key takes to end it; then how long a close request, sent as the
 # window manager's close button sends it, takes to end each program at its wait and during a
-# trainer's replay. Writes its section of docs/BENCHMARKS.md.
+# trainer's replay, and while a program's stdout is a full pipe that nobody reads. Writes its
+# section of docs/BENCHMARKS.md.
 # GIRI_ATTESA=N rounds of the CPU share (default 5), SECONDI=S (default 5), GIRI=N rounds of
 # the keys and of the close requests (default 21).
 set -euo pipefail
 # shellcheck source=bench/comune.sh
 source "$(dirname "$0")/comune.sh"
 programmi=(unit_trainer net_trainer unit_classifier net_classifier)
-costruisci "${programmi[@]}" net_trainer_porta_XOR
+costruisci "${programmi[@]}" net_trainer_porta_XOR unit_trainer_porta_XOR
 DATI=$(mktemp -d)
 avvia_xvfb
 openbox --sm-disable >/dev/null 2>&1 &
@@ -40,6 +41,8 @@ for giro in $(seq 1 "$GIRI"); do
   done
   "$STRUMENTI/attesa" chiudi replay "$precarica" -- "$BUILD/bin/unit_trainer" >>"$DATI/replay_unit"
   "$STRUMENTI/attesa" chiudi replay "$precarica" -- "$BUILD/test-bin/net_trainer_porta_XOR" >>"$DATI/replay_rete"
+  "$STRUMENTI/attesa" chiudi bloccata "$precarica" -- "$BUILD/bin/net_classifier" >>"$DATI/bloccata_classificatore"
+  "$STRUMENTI/attesa" chiudi bloccata "$precarica" -- "$BUILD/test-bin/unit_trainer_porta_XOR" >>"$DATI/bloccata_allenatore"
 done
 
 percento() { awk -v v="$1" 'BEGIN { printf "%.1f %%", v * 100 }'; }
@@ -64,5 +67,6 @@ aggiunta() { awk -v a="$(med "tasto_$1" 1)" -v b="$(med tasto_pavimento 1)" 'BEG
   for p in "${programmi[@]}"; do aggiunte+=("$p $(aggiunta "$p") ms"); done
   echo "Key to exit beyond the bare readkey program's (medians): $(IFS=';'; echo "${aggiunte[*]}" | sed 's/;/, /g')."
   echo "Close to exit during a replay (median / max): unit_trainer, 100 ms frames, $(ms "$(mediana <"$DATI/replay_unit")") / $(ms "$(massimo <"$DATI/replay_unit")") ms; net_trainer XOR, 10 ms frames, $(ms "$(mediana <"$DATI/replay_rete")") / $(ms "$(massimo <"$DATI/replay_rete")") ms."
+  echo "Close to exit with stdout a full pipe that nobody reads (median / max): net_classifier during its points, $(ms "$(mediana <"$DATI/bloccata_classificatore")") / $(ms "$(massimo <"$DATI/bloccata_classificatore")") ms; unit_trainer XOR during its trace, $(ms "$(mediana <"$DATI/bloccata_allenatore")") / $(ms "$(massimo <"$DATI/bloccata_allenatore")") ms."
   echo "Aims: at most 3 % of a CPU at the wait, at most 10 ms of added key latency, a close within 100 ms."
 } | tee /dev/stderr | sostituisci_sezione scrivania "$RAPPORTO"

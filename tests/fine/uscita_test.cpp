@@ -245,13 +245,15 @@ namespace {
 
 struct caso_distrutta {
     const char* nome;
-    bool in_replay;  // else at the key wait
-    bool gestore;    // under openbox
+    bool in_replay;            // else at the key wait
+    bool gestore;              // under openbox
+    bool inosservata = false;  // the program's own connection refused: it sees no DestroyNotify,
+                               // only the drawing of the next replay frame fails
 };
 
 std::string nome_distrutta(const caso_distrutta& c) {
     return std::string(c.nome) + (c.in_replay ? "_DuringReplay" : "_AtWait") +
-           (c.gestore ? "_Openbox" : "_Bare");
+           (c.gestore ? "_Openbox" : "_Bare") + (c.inosservata ? "_Unwatched" : "");
 }
 
 void PrintTo(const caso_distrutta& c, std::ostream* os) { *os << nome_distrutta(c); }
@@ -267,6 +269,7 @@ TEST_P(FinestraDistrutta, EndsLikeALostServer) {
     cartella_temporanea cartella;
     std::string segno = (cartella.percorso / "attesa").string();
     std::vector<std::string> ambiente = con_precarica(con_seme(fine::SEME), precaricata("attesa_segnalata"));
+    if (c.inosservata) ambiente = con_precarica(ambiente, precaricata("vedetta_cieca"));
     ambiente.push_back("PERCETTRONI_ATTESA=" + segno);
     Processo p(eseguibile(c.nome), ambiente);
     std::string intero = fine::testo_intero(c.nome);
@@ -288,7 +291,9 @@ INSTANTIATE_TEST_SUITE_P(Programmi, FinestraDistrutta,
                          testing::Values(caso_distrutta{"unit_classifier", false, false},
                                          caso_distrutta{"net_classifier", false, true},
                                          caso_distrutta{"net_trainer_porta_XOR", true, true},
-                                         caso_distrutta{"unit_trainer", true, false}),
+                                         caso_distrutta{"unit_trainer", true, false},
+                                         caso_distrutta{"unit_trainer", true, false, true},
+                                         caso_distrutta{"net_trainer_porta_XOR", true, true, true}),
                          [](const testing::TestParamInfo<caso_distrutta>& info) {
                              return nome_distrutta(info.param);
                          });

@@ -2,7 +2,9 @@
 // window with one line and status 2; --help and --version; --no-window prints what the window's
 // run prints, with no display at all.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,6 +58,24 @@ const file_di_prova file_di_prova[] = {
     {"due_numeri.txt", [] { return std::string("Percettrone:\n\t W1: 0.5 0.6, W2: 0.1, bias: 0.2\n"); }},
     // A run of unit_trainer on XOR: 10000 epochs and no report.
     {"non_appresa.txt", [] { return simulatore::simula_unit_trainer(2, 1).testo; }},
+};
+
+// A FIFO that nobody ever writes, held open for writing by the test: a program that reads it
+// waits for ever, so one that does not end read it.
+class FifoMuta {
+  public:
+    explicit FifoMuta(const std::string& percorso) {
+        if (mkfifo(percorso.c_str(), 0600) == 0) scrittura_ = open(percorso.c_str(), O_RDWR | O_CLOEXEC);
+    }
+    ~FifoMuta() {
+        if (scrittura_ >= 0) close(scrittura_);
+    }
+    FifoMuta(const FifoMuta&) = delete;
+    FifoMuta& operator=(const FifoMuta&) = delete;
+    bool pronta() const { return scrittura_ >= 0; }
+
+  private:
+    int scrittura_ = -1;
 };
 
 struct caso_errato {
@@ -170,6 +190,17 @@ const caso_errato errati[] = {
      {"--pause=10001"},
      "pausa non valida: «10001» (millisecondi, un intero da 0 a 10000)"},
     {"PauseOfAClassifier", "unit_classifier", {"--pause", "5"}, sconosciuta("--pause", "unit_classifier")},
+    // The weights are read only once every option is known to be right: a wrong one after them
+    // is said at once, with nothing read from stdin or the file (a FIFO nobody writes).
+    {"BadOptionAfterWeightsFromStdin",
+     "net_classifier",
+     {"--weights", "-", "--colour"},
+     sconosciuta("--colour", "net_classifier"),
+     "@/muta"},
+    {"BadOptionAfterWeightsFromAFifo",
+     "unit_classifier",
+     {"--weights", "@/muta", "--seed", "x"},
+     "seme non valido: «x» (un intero da 0 a 4294967295)"},
     {"WeightsOfATrainer",
      "unit_trainer",
      {"--weights", "@/unita.txt"},
@@ -371,6 +402,8 @@ TEST_P(InputErrato, OneLineStatusTwoNoWindow) {
     ASSERT_LT(nome_presa.size(), sizeof indirizzo.sun_path);
     nome_presa.copy(indirizzo.sun_path, nome_presa.size());
     ASSERT_EQ(bind(presa, reinterpret_cast<sockaddr*>(&indirizzo), sizeof indirizzo), 0);
+    FifoMuta muta((cartella.percorso / "muta").string());
+    ASSERT_TRUE(muta.pronta());
     std::string radice = cartella.percorso.string();
     comando k{programma(c.programma), {}, con_cartella(c.ingresso, radice)};
     for (const std::string& a : c.argomenti) k.argomenti.push_back(con_cartella(a, radice));
@@ -479,6 +512,54 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--pause", "--rate", "--step", "--film", "curve"},
                    "AND"}),
     [](const testing::TestParamInfo<caso_aiuto>& i) { return std::string(i.param.programma); });
+
+namespace {
+
+// --help or --version after --weights, the weights a FIFO nobody writes.
+struct caso_prima_dei_pesi {
+    const char* programma;
+    std::vector<std::string> argomenti;  // "@/muta" names the FIFO
+    std::string ingresso;                // the same for standard input ("" keeps /dev/null)
+    std::string inizio;                  // how stdout begins
+};
+
+void PrintTo(const caso_prima_dei_pesi& c, std::ostream* os) {
+    *os << c.programma << " " << c.argomenti.back();
+}
+
+class AiutoPrimaDeiPesi : public testing::TestWithParam<caso_prima_dei_pesi> {};
+
+}  // namespace
+
+// The answer comes at once: the weights are never read for it.
+TEST_P(AiutoPrimaDeiPesi, AnswersWithoutReadingTheWeights) {
+    const caso_prima_dei_pesi& c = GetParam();
+    cartella_temporanea cartella;
+    FifoMuta muta((cartella.percorso / "muta").string());
+    ASSERT_TRUE(muta.pronta());
+    std::string radice = cartella.percorso.string();
+    comando k{programma(c.programma), {}, con_cartella(c.ingresso, radice), true};
+    for (const std::string& a : c.argomenti) k.argomenti.push_back(con_cartella(a, radice));
+    Programma p(k);
+    ASSERT_TRUE(p.processo().attendi(20)) << "still running: the weights were read first";
+    EXPECT_TRUE(uscito_con_zero(p.processo().stato()));
+    EXPECT_EQ(p.processo().errori(), "");
+    EXPECT_EQ(p.processo().uscita().rfind(c.inizio, 0), 0u) << p.processo().uscita();
+}
+
+INSTANTIATE_TEST_SUITE_P(Opzioni, AiutoPrimaDeiPesi,
+                         testing::Values(caso_prima_dei_pesi{"net_classifier",
+                                                             {"--weights", "-", "--help"},
+                                                             "@/muta",
+                                                             "Uso: net_classifier [OPZIONE]...\n"},
+                                         caso_prima_dei_pesi{"unit_classifier",
+                                                             {"--weights=@/muta", "--version"},
+                                                             "",
+                                                             "unit_classifier (percettroni) 1.0.0\n"}),
+                         [](const testing::TestParamInfo<caso_prima_dei_pesi>& i) {
+                             return std::string(i.param.programma) +
+                                    (i.param.ingresso.empty() ? "_Fifo" : "_Stdin");
+                         });
 
 namespace {
 

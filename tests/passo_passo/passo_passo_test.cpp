@@ -500,16 +500,28 @@ TEST(PassoPasso, HeldKeyMovesOneEpochForEachRepeat) {
     r.mostra(n, "in pausa", std::to_string(n) + " presses of a held Right");
 }
 
-// Keys pressed after Enter in one burst belong to the final wait: the first of them ends it.
-TEST(PassoPasso, KeyAfterEnterEndsTheFinalWait) {
+namespace {
+
+class TastoDopoLUscita : public ::testing::TestWithParam<const char*> {};
+
+}  // namespace
+
+// Keys pressed after Enter or Escape in one burst belong to the final wait: the first of them
+// ends it. The whole burst is in the key buffer before the program looks at any of its keys.
+TEST_P(TastoDopoLUscita, KeyAfterItEndsTheFinalWait) {
     allenatore a = unit_trainer(2);
+    a.ambiente = con_precarica(a.ambiente, precaricata("raffica_trattenuta"));
+    a.ambiente.push_back("PERCETTRONI_ULTIMO_TASTO=space");
     Xvfb x(true);
     Replay r(a);
     r.mostra(0, "in pausa", "the start");
-    premi_tasto("--delay 0 Return space");
-    ASSERT_TRUE(r.processo().attendi(10)) << "the key after Enter is the final key";
+    premi_tasto(std::string("--delay 0 ") + GetParam() + " space");
+    ASSERT_TRUE(r.processo().attendi(10)) << "the key after " << GetParam() << " is the final key";
     EXPECT_TRUE(uscito_con_zero(r.processo().stato()));
 }
+
+INSTANTIATE_TEST_SUITE_P(PassoPasso, TastoDopoLUscita, ::testing::Values("Return", "Escape"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
 
 namespace {
 

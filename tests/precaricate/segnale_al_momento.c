@@ -5,6 +5,8 @@
  *              locks while another thread (the library's own) holds it;
  *   chiamata_x inside set_gfx_mode, in the library's X call that attaches the window's shared
  *              memory;
+ *   mappa      inside set_gfx_mode, as the library maps the window (whatever memory it draws in);
+ *   tastiera   at the start of install_keyboard: the library is up, the window not yet made;
  *   printf     inside the $PERCETTRONI_VOLTA-th printf or puts, holding stdout's lock;
  *   pausa      in the first pause of the main thread after its first printf (a trainer's replay);
  *   tasto      at the first look at the keyboard of the final key wait;
@@ -116,6 +118,19 @@ Bool XShmAttach(Display* d, XShmSegmentInfo* info) {
     /* The library's own attach of the window's segment, not the program's check before it. */
     if (in_modo_grafico && chi >= libreria_da && chi < libreria_a) segnala("chiamata_x");
     return esito;
+}
+
+int XMapWindow(Display* d, Window w) {
+    int (*vera)(Display*, Window) = (int (*)(Display*, Window))dlsym(RTLD_NEXT, "XMapWindow");
+    int esito = vera(d, w);
+    if (in_modo_grafico) segnala("mappa");
+    return esito;
+}
+
+int install_keyboard(void) {
+    int (*vera)(void) = (int (*)(void))dlsym(RTLD_NEXT, "install_keyboard");
+    segnala("tastiera");
+    return vera();
 }
 
 static void conta_stampa(void) {

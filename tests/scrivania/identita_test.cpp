@@ -1,5 +1,6 @@
 // Each program's window as a desktop tells it apart: WM_CLASS names the program (both halves, as
-// its menu entry's StartupWMClass does), _NET_WM_PID its process, and the title stays its name.
+// its menu entry's StartupWMClass does), _NET_WM_PID its process (a CARDINAL, the only type
+// window managers read), and the title stays its name.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,6 +52,8 @@ TEST_P(Identita, WindowNamesItsProgramAndProcess) {
     EXPECT_EQ(xdotool("search --class " + esatto), finestra);
     EXPECT_EQ(xdotool("getwindowname " + finestra), nome);
     EXPECT_EQ(xdotool("getwindowpid " + finestra), std::to_string(p.pid()));
+    EXPECT_EQ(esegui_comunque("xprop -id " + finestra + " _NET_WM_PID 2>&1"),
+              "_NET_WM_PID(CARDINAL) = " + std::to_string(p.pid()) + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Programmi, Identita,
