@@ -95,14 +95,14 @@ void avvia_grafica(const char* programma) {
     // The window's memory is made inside set_gfx_mode and freed only by the library's shutdown:
     // a signal meanwhile frees it first. Once made, it is marked for removal at once.
     proteggi_creazione_finestra(prima);
+    // Watched before it is shown: set_gfx_mode waits, holding the library's lock, until the
+    // window shows, which a window destroyed meanwhile never does; the watching thread then ends
+    // the program. Only the keyboard's start-up, done by now, touches the locale.
+    avvia_sorveglianza();
     int modo = set_gfx_mode(GFX_AUTODETECT_WINDOWED, 800, 600, 0, 0);
     rilascia_memoria_della_finestra();
     ripristina_disposizioni(prima);
     esci_se_fallito(modo, da_tradurre("la finestra 800x600"), MOTIVO_IGNOTO);
-    // Once more after the whole start-up, before the watching thread exists, whatever step of
-    // it may touch the locale.
-    numeri_del_locale_c();
-    avvia_sorveglianza();
 }
 
 void avvia_senza_grafica() {
@@ -114,6 +114,8 @@ void avvia_senza_grafica() {
 void mostra_fotogramma(BITMAP* fotogramma) { mostra_parte(fotogramma, 0, 0, fotogramma->w, fotogramma->h); }
 
 void mostra_parte(BITMAP* fotogramma, int colonna, int riga, int larghezza, int altezza) {
+    // A window lost meanwhile ends the run here, before an X call on it.
+    termina_se_finestra_persa();
     // Holding the screen keeps the library's thread from sending rows to X in the middle of the copy.
     acquire_screen();
     blit(fotogramma, screen, colonna, riga, colonna, riga, larghezza, altezza);
@@ -121,6 +123,8 @@ void mostra_parte(BITMAP* fotogramma, int colonna, int riga, int larghezza, int 
 }
 
 void termina_se_chiusa() {
+    // A window lost ends the run at the same check points as a close, on a whole line.
+    termina_se_finestra_persa();
     if (chiusura_chiesta()) {
         // What stdout holds goes out first; exit() then lets Allegro's exit hook close the window.
         svuota_uscita();

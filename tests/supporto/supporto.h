@@ -20,6 +20,9 @@ namespace supporto {
 class Xvfb {
   public:
     explicit Xvfb(bool gestore_finestre = false);
+    // With the window manager named: "openbox", "fluxbox" or "metacity", each with a home folder
+    // of its own for the files it writes there, removed with the object.
+    explicit Xvfb(const std::string& gestore);
     ~Xvfb();
     Xvfb(const Xvfb&) = delete;
     Xvfb& operator=(const Xvfb&) = delete;
@@ -31,6 +34,7 @@ class Xvfb {
     pid_t pid_ = -1;
     pid_t gestore_ = -1;
     std::string display_;
+    std::string casa_;
 };
 
 // How a close request reaches a program's window.
