@@ -103,6 +103,7 @@ void avvia_grafica(const char* programma) {
     rilascia_memoria_della_finestra();
     ripristina_disposizioni(prima);
     esci_se_fallito(modo, da_tradurre("la finestra 800x600"), MOTIVO_IGNOTO);
+    ferma_sorveglianza_per_prima();
 }
 
 void avvia_senza_grafica() {

@@ -408,6 +408,12 @@ void avvia_sorveglianza() {
     _add_exit_func(fine_della_libreria, "fine_della_libreria");
 }
 
+void ferma_sorveglianza_per_prima() {
+    // Allegro runs its shutdown steps newest first, and set_gfx_mode added its own after ours.
+    _remove_exit_func(fine_della_libreria);
+    _add_exit_func(fine_della_libreria, "fine_della_libreria");
+}
+
 bool chiusura_chiesta() { return chiusura.load(); }
 
 void termina_se_finestra_persa() {

@@ -13,6 +13,11 @@ void prepara_sorveglianza();
 // (allegro_exit) stops it before it closes the window.
 void avvia_sorveglianza();
 
+// Once the graphics mode is set: the library's shutdown stops the watching thread again before
+// anything else, the graphics mode's own shutdown included, so that nothing the shutdown does to
+// the window is taken for its loss.
+void ferma_sorveglianza_per_prima();
+
 // True once the window's close button has been pressed.
 bool chiusura_chiesta();
 
