@@ -96,12 +96,13 @@ void avvia_grafica(const char* programma) {
     identifica_finestra();
     // The window's shared memory is made inside set_gfx_mode, by the program's own calls.
     prepara_memoria_condivisa();
+    // Watched before it is shown: set_gfx_mode waits, holding the library's lock, until the
+    // window shows, which a window destroyed meanwhile never does; the watching thread then ends
+    // the program. Only the keyboard's start-up, done by now, touches the locale.
+    avvia_sorveglianza();
     int modo = set_gfx_mode(GFX_AUTODETECT_WINDOWED, 800, 600, 0, 0);
     esci_se_fallito(modo, da_tradurre("la finestra 800x600"), MOTIVO_IGNOTO);
-    // Once more after the whole start-up, before the watching thread exists, whatever step of
-    // it may touch the locale.
-    numeri_del_locale_c();
-    avvia_sorveglianza();
+    ferma_sorveglianza_per_prima();
 }
 
 void avvia_senza_grafica() {
@@ -113,6 +114,8 @@ void avvia_senza_grafica() {
 void mostra_fotogramma(BITMAP* fotogramma) { mostra_parte(fotogramma, 0, 0, fotogramma->w, fotogramma->h); }
 
 void mostra_parte(BITMAP* fotogramma, int colonna, int riga, int larghezza, int altezza) {
+    // A window lost meanwhile ends the run here, before an X call on it.
+    termina_se_finestra_persa();
     // Holding the screen keeps the library's thread from sending rows to X in the middle of the copy.
     acquire_screen();
     blit(fotogramma, screen, colonna, riga, colonna, riga, larghezza, altezza);
@@ -120,6 +123,8 @@ void mostra_parte(BITMAP* fotogramma, int colonna, int riga, int larghezza, int 
 }
 
 void termina_se_chiusa() {
+    // A window lost ends the run at the same check points as a close, on a whole line.
+    termina_se_finestra_persa();
     if (chiusura_chiesta()) {
         // What stdout holds goes out first; exit() then lets Allegro's exit hook close the window.
         svuota_uscita();

@@ -45,7 +45,9 @@ void sleep_ms(int ms);
 // Ends the program with status 0, what it printed written out, once the window's close button
 // has been pressed; otherwise returns at once. The programs call it between their steps. When
 // stdout stays blocked (a full pipe nobody reads), the program ends all the same within a tenth
-// of a second, and what could not be written is dropped.
+// of a second, and what could not be written is dropped. A window destroyed by another client, a
+// lost X server or a failed X request, seen on any thread, ends the program here the same way,
+// with its line on standard error and status 1.
 void termina_se_chiusa();
 
 // Waits for one key press in the window (a key pressed earlier ends it at once), looking at the

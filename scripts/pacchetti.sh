@@ -10,3 +10,6 @@ PACCHETTI_TEST=(libgtest-dev xvfb openbox xdotool x11-apps x11-utils imagemagick
 PACCHETTI_TEST+=(clang lintian devscripts man-db groff-base desktop-file-utils appstream)
 # The sources of the locales the language and number tests make for themselves (localedef).
 PACCHETTI_TEST+=(locales)
+# Two more window managers, each of which maps a new window in its own way, for the window
+# destroyed while it is being mapped.
+PACCHETTI_TEST+=(fluxbox metacity)

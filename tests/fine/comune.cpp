@@ -86,4 +86,28 @@ int distruggi_finestre() {
     return static_cast<int>(trovate.size());
 }
 
+std::pair<int, int> codici_estensione(const char* nome) {
+    Display* d = XOpenDisplay(nullptr);
+    int codice = 0;
+    int evento = 0;
+    int errore = 0;
+    if (d != nullptr) {
+        XQueryExtension(d, nome, &codice, &evento, &errore);
+        XCloseDisplay(d);
+    }
+    return {codice, errore};
+}
+
+std::string eseguibile(const std::string& nome) {
+    return nome.find("_porta_") != std::string::npos ? supporto::variante(nome) : supporto::programma(nome);
+}
+
+testing::AssertionResult righe_iniziali(const std::string& intero, const std::string& avuto) {
+    if (intero.compare(0, avuto.size(), avuto) != 0 || avuto.size() > intero.size())
+        return testing::AssertionFailure() << "not the model's start (" << avuto.size() << " bytes)";
+    if (!avuto.empty() && avuto.back() != '\n')
+        return testing::AssertionFailure() << "ends inside a line, after " << avuto.size() << " bytes";
+    return testing::AssertionSuccess() << avuto.size() << " of " << intero.size() << " bytes";
+}
+
 }  // namespace fine

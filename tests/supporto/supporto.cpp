@@ -134,23 +134,30 @@ bool gestore_accoglie() {
     return accolta;
 }
 
-pid_t avvia_gestore() {
+// The window manager `nome`, its HOME at `casa` (when not empty), once it frames new windows.
+pid_t avvia_gestore(const std::string& nome, const std::string& casa) {
+    // Each one's plainest start: no session manager, no compositing.
+    std::vector<const char*> comando = {nome.c_str()};
+    if (nome == "openbox" || nome == "metacity") comando.push_back("--sm-disable");
+    if (nome == "metacity") comando.push_back("--no-composite");
+    comando.push_back(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
         int nulla = open("/dev/null", O_RDWR);
         dup2(nulla, 0);
         dup2(nulla, 1);
         dup2(nulla, 2);
-        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        if (!casa.empty()) setenv("HOME", casa.c_str(), 1);
+        execvp(comando[0], const_cast<char* const*>(comando.data()));
         _exit(127);
     }
     for (double limite = adesso() + 20; adesso() < limite; dormi(0.02)) {
         if (gestore_attivo() && gestore_accoglie()) return pid;
-        if (waitpid(pid, nullptr, WNOHANG) == pid) throw std::runtime_error("openbox ended at start");
+        if (waitpid(pid, nullptr, WNOHANG) == pid) throw std::runtime_error(nome + " ended at start");
     }
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
-    throw std::runtime_error("could not start openbox");
+    throw std::runtime_error("could not start " + nome);
 }
 
 bool prende_chiusura(Display* d, Window w) {
@@ -285,7 +292,7 @@ Xvfb::Xvfb(bool gestore_finestre, bool memoria_separata) {
     setenv("DISPLAY", display_.c_str(), 1);
     if (gestore_finestre) {
         try {
-            gestore_ = avvia_gestore();
+            gestore_ = avvia_gestore("openbox", "");
         } catch (...) {
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
@@ -294,14 +301,41 @@ Xvfb::Xvfb(bool gestore_finestre, bool memoria_separata) {
     }
 }
 
+// Once the server runs the object is whole: should the manager fail, the destructor stops the
+// server and removes the folder.
+Xvfb::Xvfb(const std::string& gestore) : Xvfb(false) {
+    char modello[] = "/tmp/percettroni-casa-XXXXXX";
+    if (mkdtemp(modello) == nullptr) throw std::runtime_error("mkdtemp");
+    casa_ = modello;
+    gestore_ = avvia_gestore(gestore, casa_);
+}
+
+namespace {
+
+// Asks the child to end (SIGTERM) and reaps it; one that has not ended within five seconds is
+// killed. fluxbox's handler of SIGTERM may deadlock in its own X call.
+void termina_figlio(pid_t pid) {
+    kill(pid, SIGTERM);
+    for (double limite = adesso() + 5; adesso() < limite; dormi(0.01)) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+}  // namespace
+
 Xvfb::~Xvfb() {
     if (gestore_ > 0) {
-        kill(gestore_, SIGTERM);
-        waitpid(gestore_, nullptr, 0);
+        termina_figlio(gestore_);
     }
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
+    }
+    if (!casa_.empty()) {
+        std::error_code e;
+        std::filesystem::remove_all(casa_, e);
     }
 }
 

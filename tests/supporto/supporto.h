@@ -22,6 +22,9 @@ namespace supporto {
 class Xvfb {
   public:
     explicit Xvfb(bool gestore_finestre = false, bool memoria_separata = false);
+    // With the window manager named: "openbox", "fluxbox" or "metacity", each with a home folder
+    // of its own for the files it writes there, removed with the object.
+    explicit Xvfb(const std::string& gestore);
     ~Xvfb();
     Xvfb(const Xvfb&) = delete;
     Xvfb& operator=(const Xvfb&) = delete;
@@ -33,6 +36,7 @@ class Xvfb {
     pid_t pid_ = -1;
     pid_t gestore_ = -1;
     std::string display_;
+    std::string casa_;
 };
 
 // True when this process may start a server in an IPC namespace of its own (it takes root).
