@@ -41,7 +41,7 @@ static void segna(long long posizione) {
     rename(provvisorio, segno);
 }
 
-static void forse_attendi(void) {
+static void prima_della_stampa(void) {
     const char* byte = getenv("PERCETTRONI_BYTE");
     if (fatto || byte == NULL || syscall(SYS_gettid) != getpid()) return;
     long long posizione = (long long)ftello(stdout);
@@ -53,31 +53,4 @@ static void forse_attendi(void) {
         clock_nanosleep(CLOCK_MONOTONIC, 0, &poco, NULL);
 }
 
-/* The name in parentheses: under _FORTIFY_SOURCE glibc's headers may make printf a macro. */
-int(printf)(const char* formato, ...) {
-    forse_attendi();
-    va_list a;
-    va_start(a, formato);
-    int n = vprintf(formato, a);
-    va_end(a);
-    return n;
-}
-
-/* glibc's checked printf, which fortified builds call; declared here for builds that are not. */
-int __vprintf_chk(int livello, const char* formato, va_list a);
-
-int __printf_chk(int livello, const char* formato, ...) {
-    forse_attendi();
-    va_list a;
-    va_start(a, formato);
-    int n = __vprintf_chk(livello, formato, a);
-    va_end(a);
-    return n;
-}
-
-int puts(const char* s) {
-    static int (*vera)(const char*) = NULL;
-    if (vera == NULL) vera = (int (*)(const char*))dlsym(RTLD_NEXT, "puts");
-    forse_attendi();
-    return vera(s);
-}
+#include "stampe_intercettate.h"
