@@ -4,6 +4,7 @@
 // epoch to epoch until a printed digit differs; among a few hundred runs, dozens show any such
 // slip, where a handful of runs at the default rate shows none.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <list>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,63 +55,51 @@ std::string testo_del_modello(const corsa_casuale& c, bool* appresa) {
     return u.testo;
 }
 
-// A child of this test that writes the model's text to `file`, beside the program's run: exit
-// status 0 when the run learns its gate, 1 when it does not, 2 when the file was not written.
-// Forked while this test runs no thread but its own, as every model and program is.
-pid_t avvia_modello(const corsa_casuale& c, const std::string& file) {
+// What is wrong with the run, against the model's text computed while it runs: nothing when
+// it ended with status 0, its stderr line only when the model's run does not learn its gate,
+// and its stdout the model's text.
+std::string verifica(const corsa_casuale& c) {
+    Processo p(avvio{.eseguibile = programma(c.rete ? "net_trainer" : "unit_trainer"),
+                     .argomenti = {"--gate", NOMI[c.porta], "--seed", std::to_string(c.seme), "--rate",
+                                   c.tasso, "--no-window"},
+                     .senza_display = true});
+    bool appresa = false;
+    const std::string atteso = testo_del_modello(c, &appresa);
+    if (!p.attendi(300)) return "did not end";
+    std::string esito;
+    testing::AssertionResult uscita = uscito_con_zero(p.stato());
+    if (!uscita) esito += std::string(uscita.message()) + "; ";
+    const std::string errori =
+        appresa ? "" : "La porta " + std::string(NOMI[c.porta]) + " non è stata appresa in 10000 epoche\n";
+    if (p.errori() != errori) esito += "stderr «" + p.errori() + "», not «" + errori + "»; ";
+    testing::AssertionResult testo = stesso_testo(atteso, p.uscita());
+    if (!testo) esito += testo.message();
+    return esito;
+}
+
+// A child of this test that runs and checks one run and writes what is wrong with it to
+// `rapporto`: exit status 0 when nothing is. Each is a process of its own, so that runs and
+// models go on side by side, and each is forked, as it forks its program, from a process with
+// no other thread.
+pid_t avvia_verifica(const corsa_casuale& c, const std::string& rapporto) {
     pid_t pid = fork();
     if (pid == 0) {
-        bool appresa = false;
-        std::string testo = testo_del_modello(c, &appresa);
-        std::FILE* f = std::fopen(file.c_str(), "wb");
-        bool scritto = f != nullptr && std::fwrite(testo.data(), 1, testo.size(), f) == testo.size();
-        scritto = f != nullptr && std::fclose(f) == 0 && scritto;
-        _exit(!scritto ? 2 : appresa ? 0 : 1);
+        std::string esito = verifica(c);
+        std::FILE* f = std::fopen(rapporto.c_str(), "wb");
+        if (f != nullptr) {
+            std::fwrite(esito.data(), 1, esito.size(), f);
+            std::fclose(f);
+        }
+        _exit(esito.empty() ? 0 : 1);
     }
     return pid;
 }
 
-// One run under way: the program with --no-window, and its model's child.
 struct in_corso {
     corsa_casuale corsa;
-    std::unique_ptr<Processo> programma;
-    pid_t modello = -1;
-    std::string file_modello;
-    int stato_modello = -1;
-    bool modello_finito = false;
+    pid_t pid;
+    std::string rapporto;
 };
-
-void avvia(in_corso* r) {
-    const corsa_casuale& c = r->corsa;
-    r->modello = avvia_modello(c, r->file_modello);
-    r->programma = std::make_unique<Processo>(
-        avvio{.eseguibile = programma(c.rete ? "net_trainer" : "unit_trainer"),
-              .argomenti = {"--gate", NOMI[c.porta], "--seed", std::to_string(c.seme), "--rate", c.tasso,
-                            "--no-window"},
-              .senza_display = true});
-}
-
-// True once both the program and the model's child have ended.
-bool finita(in_corso* r) {
-    if (!r->modello_finito) r->modello_finito = waitpid(r->modello, &r->stato_modello, WNOHANG) == r->modello;
-    return r->modello_finito && !r->programma->vivo();
-}
-
-void verifica(const in_corso& r) {
-    const corsa_casuale& c = r.corsa;
-    std::string atteso = leggi_file(r.file_modello);
-    unlink(r.file_modello.c_str());
-    ASSERT_TRUE(WIFEXITED(r.stato_modello) && WEXITSTATUS(r.stato_modello) <= 1)
-        << descrivi(c) << ": the model's text was not written";
-    bool appresa = WEXITSTATUS(r.stato_modello) == 0;
-    Processo& p = *r.programma;
-    EXPECT_TRUE(uscito_con_zero(p.stato())) << descrivi(c) << ": " << p.errori();
-    EXPECT_EQ(
-        p.errori(),
-        appresa ? "" : "La porta " + std::string(NOMI[c.porta]) + " non è stata appresa in 10000 epoche\n")
-        << descrivi(c);
-    EXPECT_TRUE(stesso_testo(atteso, p.uscita())) << descrivi(c);
-}
 
 }  // namespace
 
@@ -123,7 +111,7 @@ TEST(SemiETassi, EveryRunIsTheModels) {
         for (int porta = 0; porta < 6; porta++)
             for (const char* tasso : TASSI)
                 for (unsigned seme = 1; seme <= SEMI; seme++) corse.push_back({rete, porta, seme, tasso});
-    // Each run is two processes, the program and its model.
+    // Each check is two processes, the program and its model.
     const size_t insieme = static_cast<size_t>(std::max(2L, sysconf(_SC_NPROCESSORS_ONLN) / 2));
     cartella_temporanea cartella;
     std::list<in_corso> attive;
@@ -131,22 +119,24 @@ TEST(SemiETassi, EveryRunIsTheModels) {
     const double limite = adesso() + 480;
     while (prossima < corse.size() || !attive.empty()) {
         while (prossima < corse.size() && attive.size() < insieme) {
-            in_corso& r = attive.emplace_back();
-            r.corsa = corse[prossima];
-            r.file_modello = (cartella.percorso / ("modello-" + std::to_string(prossima))).string();
+            std::string rapporto = (cartella.percorso / std::to_string(prossima)).string();
+            attive.push_back({corse[prossima], avvia_verifica(corse[prossima], rapporto), rapporto});
             prossima++;
-            avvia(&r);
         }
         for (auto it = attive.begin(); it != attive.end();) {
-            if (!finita(&*it)) {
+            int stato = 0;
+            if (waitpid(it->pid, &stato, WNOHANG) != it->pid) {
                 ++it;
                 continue;
             }
-            verifica(*it);
+            EXPECT_EQ(descrivi_stato(stato), "exit status 0")
+                << descrivi(it->corsa) << ": " << leggi_file(it->rapporto);
             it = attive.erase(it);
         }
-        ASSERT_LT(adesso(), limite) << attive.size() << " runs still going, among them "
-                                    << descrivi(attive.front().corsa);
+        if (adesso() >= limite) {
+            for (const in_corso& r : attive) kill(r.pid, SIGKILL);
+            FAIL() << attive.size() << " runs still going, among them " << descrivi(attive.front().corsa);
+        }
         dormi(0.005);
     }
 }
