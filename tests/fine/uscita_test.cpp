@@ -1,7 +1,8 @@
 // What the programs print is never lost in silence, and the window answers while the output
 // waits: lost output ends a run with status 1 and a line on stderr; a signal during the replay
 // leaves the whole trace in a file; a close ends a program whose stdout is blocked, or sent as
-// soon as the window shows; a window destroyed by another client ends it like a lost X server.
+// soon as the window shows; a close during a trace saved to a file ends it at its next line; a
+// window destroyed by another client ends it like a lost X server.
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
