@@ -6,6 +6,7 @@
 #include <sys/mount.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -301,6 +302,72 @@ INSTANTIATE_TEST_SUITE_P(File, Interrotta,
                          [](const testing::TestParamInfo<caso_interrotto>& i) {
                              return std::string(i.param.nome) +
                                     (i.param.come == fine_anticipata::segnale ? "_Signal" : "_Close");
+                         });
+
+namespace {
+
+struct caso_senza_anonimi {
+    const char* nome;
+    bool passo_passo;  // closed as --step waits on the replay's first frame, else at the final wait
+};
+
+void PrintTo(const caso_senza_anonimi& c, std::ostream* os) { *os << c.nome; }
+
+class SenzaFileAnonimi : public testing::TestWithParam<caso_senza_anonimi> {};
+
+}  // namespace
+
+// Where the file system has no unnamed files (FAT, NFS) the bytes go to hidden files beside the
+// targets. A close while --step waits, before either file is complete, removes them with the
+// rest: the folder is left empty, and the run says which files were not written (status 1). At
+// the final wait the two files are complete, and a close leaves them and nothing else (status 0).
+TEST_P(SenzaFileAnonimi, CloseInAKeyWaitLeavesNoHiddenFile) {
+    const caso_senza_anonimi& c = GetParam();
+    cartella_temporanea cartella;
+    fs::path png = cartella.percorso / "quadro.png";
+    fs::path gif = cartella.percorso / "ripresa.gif";
+    std::vector<std::string> argomenti = {"--pause", "0", "--save", png.string(), "--film", gif.string()};
+    if (c.passo_passo) argomenti.push_back("--step");
+    Xvfb x;
+    Processo p(avvio{.eseguibile = programma(c.nome),
+                     .argomenti = argomenti,
+                     .ambiente = con_precarica({}, precaricata("senza_file_anonimi")),
+                     .seme = 1,
+                     .segna_attesa = true});
+    ASSERT_TRUE(p.attendi_attesa(60)) << p.errori();
+    std::vector<std::string> prima = contenuto(cartella.percorso);
+    std::sort(prima.begin(), prima.end());
+    if (c.passo_passo) {
+        ASSERT_EQ(prima.size(), 2u);
+        EXPECT_EQ(prima[0].rfind(".quadro.png.", 0), 0u) << prima[0];
+        EXPECT_EQ(prima[1].rfind(".ripresa.gif.", 0), 0u) << prima[1];
+    } else {
+        ASSERT_EQ(prima, (std::vector<std::string>{"quadro.png", "ripresa.gif"}));
+    }
+    ASSERT_EQ(chiedi_chiusura(chiusura::messaggio), 1);
+    ASSERT_TRUE(p.attendi(20));
+    if (c.passo_passo) {
+        EXPECT_EQ(descrivi_stato(p.stato()), "exit status 1");
+        const std::string perche = "» non scritto: il programma è finito prima che fosse completo\n";
+        EXPECT_EQ(p.errori(), c.nome + std::string(": «") + png.string() + perche + c.nome + ": «" +
+                                  gif.string() + perche);
+        EXPECT_EQ(contenuto(cartella.percorso), std::vector<std::string>{});
+    } else {
+        EXPECT_TRUE(uscito_con_zero(p.stato())) << p.errori();
+        EXPECT_EQ(p.errori(), "");
+        std::vector<std::string> dopo = contenuto(cartella.percorso);
+        std::sort(dopo.begin(), dopo.end());
+        EXPECT_EQ(dopo, prima);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(File, SenzaFileAnonimi,
+                         testing::Values(caso_senza_anonimi{"unit_trainer", true},
+                                         caso_senza_anonimi{"net_trainer", true},
+                                         caso_senza_anonimi{"net_trainer", false}),
+                         [](const testing::TestParamInfo<caso_senza_anonimi>& i) {
+                             return std::string(i.param.nome) +
+                                    (i.param.passo_passo ? "_StepWait" : "_FinalWait");
                          });
 
 // A trainer that never learns its gate has no replay of its own: with --save alone it says the
