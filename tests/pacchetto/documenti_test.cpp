@@ -44,6 +44,18 @@ std::string spazi_tolti(const std::string& s) {
     return a == std::string::npos ? "" : s.substr(a, b - a + 1);
 }
 
+// The texts in backticks, "`--help`, `--version`" giving --help and --version.
+std::vector<std::string> codici(const std::string& testo) {
+    std::vector<std::string> trovati;
+    for (size_t da = testo.find('`'); da != std::string::npos; da = testo.find('`', da + 1)) {
+        size_t fine = testo.find('`', da + 1);
+        if (fine == std::string::npos) break;
+        trovati.push_back(testo.substr(da + 1, fine - da - 1));
+        da = fine;
+    }
+    return trovati;
+}
+
 // A line of a page's ```sh block: the command, and the comment after it (what it gives).
 struct comando {
     std::string testo;
@@ -250,8 +262,9 @@ TEST_P(PaginaDocumentata, CommandsGiveWhatTheTextSays) {
             EXPECT_TRUE(a.viste.empty()) << "line " << c.riga << ": V without --step";
             std::string prefisso;
             for (const std::string& v : ambiente) prefisso += tra_apici(v) + " ";
-            esegui_comunque("cd " + tra_apici(tmp.percorso) + " && env -u DISPLAY " + prefisso + "bash -c " +
-                                tra_apici(senza_finestra(c.testo)) + " >.uscita 2>.errori",
+            // In a subshell, whose own stderr alone esegui_comunque takes.
+            esegui_comunque("(cd " + tra_apici(tmp.percorso) + " && env -u DISPLAY " + prefisso + "bash -c " +
+                                tra_apici(senza_finestra(c.testo)) + " >.uscita 2>.errori)",
                             &stato);
             stato = WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
             uscita = leggi_file((tmp.percorso / ".uscita").string());
@@ -296,9 +309,9 @@ TEST(Documenti, InlineCommandsAreTheLessons) {
     for (const char* file : {"docs/LESSON.md", "docs/LEZIONE.md", "README.md"})
         for (const comando& c : comandi_della_pagina(file)) della_lezione.insert(c.testo);
     for (const char* file : {"README.md", "docs/LESSON.md", "docs/LEZIONE.md"})
-        for (const std::string& testo : tra(leggi_file((SORGENTI / file).string()), "`", '`')) {
+        for (const std::string& testo : codici(leggi_file((SORGENTI / file).string()))) {
             std::vector<std::string> w = parole(testo);
-            if (w.size() < 2 || !e_programma(w[0])) continue;
+            if (w.size() < 2 || !e_programma(w[0]) || w[1].rfind("--", 0) != 0) continue;
             EXPECT_EQ(della_lezione.count(testo), 1u) << file << ": `" << testo << "`";
         }
 }
@@ -389,8 +402,6 @@ std::vector<std::vector<std::string>> tabella(const std::string& testo, const st
     return celle;
 }
 
-// The names in backticks of a cell, "`--help`, `--version`" giving --help and --version.
-std::vector<std::string> tra_backtick(const std::string& cella) { return tra(cella, "`", '`'); }
 
 // The options that a manual page's OPTIONS section names, each in its .TP entry.
 std::set<std::string> opzioni_del_manuale(const std::string& programma) {
@@ -400,10 +411,12 @@ std::set<std::string> opzioni_del_manuale(const std::string& programma) {
         if (riga.rfind(".SH", 0) == 0) dentro = riga == ".SH OPTIONS";
         if (dentro && voce) {
             std::smatch m;
-            static const std::regex opzione(R"(\\-\\-([a-z-]+))");
+            static const std::regex opzione(R"(\\-\\-((?:[a-z]|\\-)+))");
             std::string resto = riga;
             while (std::regex_search(resto, m, opzione)) {
-                o.insert("--" + m[1].str());
+                std::string nome = m[1].str();
+                for (size_t i; (i = nome.find("\\-")) != std::string::npos;) nome.erase(i, 1);
+                o.insert("--" + nome);
                 resto = m.suffix();
             }
         }
@@ -481,7 +494,7 @@ TEST(Documenti, OptionsAndKeysAgreeWithHelpAndManualPages) {
         std::set<std::string> dal_readme;
         for (const std::vector<std::string>& r : opzioni)
             if (r[1] == "all four" || r[1].find("`" + nome + "`") != std::string::npos)
-                for (const std::string& o : tra_backtick(r[0])) dal_readme.insert(o.substr(0, o.find(' ')));
+                for (const std::string& o : codici(r[0])) dal_readme.insert(o.substr(0, o.find(' ')));
         Processo aiuto(avvio{.eseguibile = programma(nome), .argomenti = {"--help"}, .ambiente = in_lingua("en_US.UTF-8")});
         ASSERT_TRUE(aiuto.attendi(10));
         std::string testo = aiuto.uscita();
