@@ -558,7 +558,7 @@ TEST(Documenti, ReadmeWaysToGetItWork) {
             run = true;
         } else {
             // The build of the package: cmake and cpack, each as the README writes it.
-            esegui("cd " + tra_apici(copia) + " && env -u CFLAGS -u CXXFLAGS -u CPPFLAGS -u LDFLAGS " + c.testo);
+            esegui("cd " + tra_apici(copia) + " && unset CFLAGS CXXFLAGS CPPFLAGS LDFLAGS && " + c.testo);
         }
     }
     EXPECT_TRUE(pacchetti && deb && run);
