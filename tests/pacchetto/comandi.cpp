@@ -69,5 +69,4 @@ std::vector<std::string> collegamenti(const std::string& testo) {
     return bersagli;
 }
 
-
 }  // namespace comandi

@@ -25,7 +25,8 @@ using namespace comandi;
 namespace {
 
 const fs::path SORGENTI = PERCETTRONI_SORGENTI;
-const std::vector<std::string> PROGRAMMI = {"unit_trainer", "net_trainer", "unit_classifier", "net_classifier"};
+const std::vector<std::string> PROGRAMMI = {"unit_trainer", "net_trainer", "unit_classifier",
+                                            "net_classifier"};
 
 bool e_programma(const std::string& parola) {
     return std::find(PROGRAMMI.begin(), PROGRAMMI.end(), parola) != PROGRAMMI.end();
@@ -92,9 +93,9 @@ bool di_installazione(const comando& c) {
 // What a page's language prints where the texts differ.
 struct lingua {
     std::string lang;
-    std::string non_appresa;  // the not-learnt line, with %s for the gate
+    std::string non_appresa;                   // the not-learnt line, with %s for the gate
     std::map<std::string, std::string> viste;  // a view's name in the title ("" for the plane)
-    std::string fine;                           // the title's word once the replay is left
+    std::string fine;                          // the title's word once the replay is left
 };
 
 const lingua INGLESE{"en_US.UTF-8",
@@ -175,8 +176,8 @@ std::string titolo(const std::string& programma) {
     return t.substr(0, t.find('\n'));
 }
 
-std::string attendi_titolo(const std::string& programma, const std::function<bool(const std::string&)>& pronto,
-                           double secondi = 60) {
+std::string attendi_titolo(const std::string& programma,
+                           const std::function<bool(const std::string&)>& pronto, double secondi = 60) {
     double limite = adesso() + secondi;
     std::string t = titolo(programma);
     while (!pronto(t) && adesso() < limite) {
@@ -189,7 +190,8 @@ std::string attendi_titolo(const std::string& programma, const std::function<boo
 // The view a --step title names ("" when it is none of them).
 std::string vista_del_titolo(const lingua& l, const std::string& programma, const std::string& t) {
     for (const auto& [vista, parola] : l.viste)
-        if (t.rfind(programma + parola + " - ", 0) == 0 && (!parola.empty() || t.find(" - epoc") == programma.size()))
+        if (t.rfind(programma + parola + " - ", 0) == 0 &&
+            (!parola.empty() || t.find(" - epoc") == programma.size()))
             return vista;
     return "";
 }
@@ -205,27 +207,31 @@ class PaginaDocumentata : public testing::TestWithParam<pagina> {};
 
 // A --step command in a window: it waits on the start, V passes through the views the comment
 // names and back to the first, Enter leaves the replay and a key ends it. Its stdout in `uscita`.
-void guida_il_passo(const comando& c, const attese& a, const lingua& l, const std::vector<std::string>& ambiente,
-                    const fs::path& cartella, std::string* uscita, std::string* errori, int* stato) {
+void guida_il_passo(const comando& c, const attese& a, const lingua& l,
+                    const std::vector<std::string>& ambiente, const fs::path& cartella, std::string* uscita,
+                    std::string* errori, int* stato) {
     std::string programma = parole(c.testo)[0];
     Processo p(avvio{.eseguibile = "/bin/bash",
                      .argomenti = {"-c", "cd " + tra_apici(cartella) + " && exec " + c.testo},
                      .ambiente = ambiente});
-    std::string t = attendi_titolo(programma, [](const std::string& s) { return s.find(" 0/") != std::string::npos; });
-    ASSERT_NE(t.find(" 0/"), std::string::npos) << "line " << c.riga << ": no replay at its start: " << t << "\n"
-                                                << p.errori();
+    std::string t =
+        attendi_titolo(programma, [](const std::string& s) { return s.find(" 0/") != std::string::npos; });
+    ASSERT_NE(t.find(" 0/"), std::string::npos)
+        << "line " << c.riga << ": no replay at its start: " << t << "\n"
+        << p.errori();
     for (size_t i = 0; i < a.viste.size(); i++) {
         EXPECT_EQ(vista_del_titolo(l, programma, t), a.viste[i]) << "line " << c.riga << ": " << t;
         premi_tasto("v");
         const std::string& dopo = a.viste[(i + 1) % a.viste.size()];
-        t = attendi_titolo(programma, [&](const std::string& s) { return vista_del_titolo(l, programma, s) == dopo; },
-                           10);
+        t = attendi_titolo(
+            programma, [&](const std::string& s) { return vista_del_titolo(l, programma, s) == dopo; }, 10);
     }
     if (!a.viste.empty()) {
         EXPECT_EQ(vista_del_titolo(l, programma, t), a.viste[0]) << "line " << c.riga << ": " << t;
     }
     premi_tasto("Return");
-    t = attendi_titolo(programma, [&](const std::string& s) { return s.find(l.fine) != std::string::npos; }, 10);
+    t = attendi_titolo(
+        programma, [&](const std::string& s) { return s.find(l.fine) != std::string::npos; }, 10);
     EXPECT_NE(t.find(l.fine), std::string::npos) << "line " << c.riga << ": " << t;
     premi_tasto("space");
     ASSERT_TRUE(p.attendi(30)) << "line " << c.riga << ": still running";
@@ -370,10 +376,12 @@ TEST(Documenti, LinksResolveInTheSourceTree) {
         for (const std::string& interno : tra(testo, "](#", ')')) bersagli.push_back("#" + interno);
         for (const std::string& bersaglio : bersagli) {
             size_t diesis = bersaglio.find('#');
-            fs::path file = bersaglio.rfind('#', 0) == 0 ? pagina : pagina.parent_path() / bersaglio.substr(0, diesis);
+            fs::path file =
+                bersaglio.rfind('#', 0) == 0 ? pagina : pagina.parent_path() / bersaglio.substr(0, diesis);
             EXPECT_TRUE(fs::is_regular_file(file)) << pagina << ": " << bersaglio;
             if (diesis != std::string::npos && fs::is_regular_file(file)) {
-                EXPECT_EQ(ancore(file).count(bersaglio.substr(diesis + 1)), 1u) << pagina << ": " << bersaglio;
+                EXPECT_EQ(ancore(file).count(bersaglio.substr(diesis + 1)), 1u)
+                    << pagina << ": " << bersaglio;
             }
         }
     }
@@ -401,7 +409,6 @@ std::vector<std::vector<std::string>> tabella(const std::string& testo, const st
     }
     return celle;
 }
-
 
 // The options that a manual page's OPTIONS section names, each in its .TP entry.
 std::set<std::string> opzioni_del_manuale(const std::string& programma) {
@@ -495,7 +502,8 @@ TEST(Documenti, OptionsAndKeysAgreeWithHelpAndManualPages) {
         for (const std::vector<std::string>& r : opzioni)
             if (r[1] == "all four" || r[1].find("`" + nome + "`") != std::string::npos)
                 for (const std::string& o : codici(r[0])) dal_readme.insert(o.substr(0, o.find(' ')));
-        Processo aiuto(avvio{.eseguibile = programma(nome), .argomenti = {"--help"}, .ambiente = in_lingua("en_US.UTF-8")});
+        Processo aiuto(avvio{
+            .eseguibile = programma(nome), .argomenti = {"--help"}, .ambiente = in_lingua("en_US.UTF-8")});
         ASSERT_TRUE(aiuto.attendi(10));
         std::string testo = aiuto.uscita();
         EXPECT_EQ(dal_readme, opzioni_dell_aiuto(testo)) << nome;
@@ -549,7 +557,8 @@ TEST(Documenti, ReadmeWaysToGetItWork) {
             deb = true;
         } else if (c.testo.rfind("./run.sh", 0) == 0) {
             Xvfb x;
-            Processo p(avvio{.eseguibile = "/bin/bash", .argomenti = {"-c", "cd " + tra_apici(copia) + " && " + c.testo}});
+            Processo p(avvio{.eseguibile = "/bin/bash",
+                             .argomenti = {"-c", "cd " + tra_apici(copia) + " && " + c.testo}});
             ASSERT_TRUE(attendi_finestra(600)) << p.errori();
             premi_tasto();
             ASSERT_TRUE(p.attendi(30)) << p.errori();
