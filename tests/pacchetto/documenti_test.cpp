@@ -410,24 +410,30 @@ std::vector<std::vector<std::string>> tabella(const std::string& testo, const st
     return celle;
 }
 
+// The first line of each .TP entry of a manual page's section (".SH OPTIONS").
+std::vector<std::string> voci_del_manuale(const std::string& programma, const std::string& sezione) {
+    std::vector<std::string> voci;
+    bool dentro = false, voce = false;
+    for (const std::string& riga : righe(leggi_file((SORGENTI / "man" / (programma + ".1")).string()))) {
+        if (riga.rfind(".SH", 0) == 0) dentro = riga == sezione;
+        if (dentro && voce) voci.push_back(riga);
+        voce = dentro && riga == ".TP";
+    }
+    return voci;
+}
+
 // The options that a manual page's OPTIONS section names, each in its .TP entry.
 std::set<std::string> opzioni_del_manuale(const std::string& programma) {
     std::set<std::string> o;
-    bool dentro = false, voce = false;
-    for (const std::string& riga : righe(leggi_file((SORGENTI / "man" / (programma + ".1")).string()))) {
-        if (riga.rfind(".SH", 0) == 0) dentro = riga == ".SH OPTIONS";
-        if (dentro && voce) {
-            std::smatch m;
-            static const std::regex opzione(R"(\\-\\-((?:[a-z]|\\-)+))");
-            std::string resto = riga;
-            while (std::regex_search(resto, m, opzione)) {
-                std::string nome = m[1].str();
-                for (size_t i; (i = nome.find("\\-")) != std::string::npos;) nome.erase(i, 1);
-                o.insert("--" + nome);
-                resto = m.suffix();
-            }
+    static const std::regex opzione(R"(\\-\\-((?:[a-z]|\\-)+))");
+    for (std::string resto : voci_del_manuale(programma, ".SH OPTIONS")) {
+        std::smatch m;
+        while (std::regex_search(resto, m, opzione)) {
+            std::string nome = m[1].str();
+            for (size_t i; (i = nome.find("\\-")) != std::string::npos;) nome.erase(i, 1);
+            o.insert("--" + nome);
+            resto = m.suffix();
         }
-        voce = dentro && riga == ".TP";
     }
     return o;
 }
@@ -466,14 +472,9 @@ std::vector<std::string> argomenti_groff(const std::string& riga) {
 // The keys of a manual page's KEYS section, from its .TP entries (.BR "Page Down" ", " "Page Up").
 std::set<std::string> tasti_del_manuale(const std::string& programma) {
     std::set<std::string> t;
-    bool dentro = false, voce = false;
-    for (const std::string& riga : righe(leggi_file((SORGENTI / "man" / (programma + ".1")).string()))) {
-        if (riga.rfind(".SH", 0) == 0) dentro = riga == ".SH KEYS";
-        if (dentro && voce)
-            for (const std::string& nome : argomenti_groff(riga))
-                if (nome != ", ") t.insert(nome);
-        voce = dentro && riga == ".TP";
-    }
+    for (const std::string& riga : voci_del_manuale(programma, ".SH KEYS"))
+        for (const std::string& nome : argomenti_groff(riga))
+            if (nome != ", ") t.insert(nome);
     return t;
 }
 
