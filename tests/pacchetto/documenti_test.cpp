@@ -10,7 +10,6 @@
 #include <cctype>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -116,23 +115,24 @@ struct attese {
     std::vector<std::string> viste;
 };
 
+// std::regex is kept out of these tests: g++ 12 warns of its internals under the sanitizers.
 attese leggi_attese(const comando& c) {
     attese a;
     std::stringstream s(c.commento);
-    static const std::regex epoche(R"((\d+) (epochs?|epoch[ae]))"), stato(R"((status|stato) (\d+))"),
-        viste(R"(V: (.*))");
+    const std::set<std::string> parole_epoche = {"epoch", "epochs", "epoca", "epoche"};
     for (std::string voce; std::getline(s, voce, ';');) {
         voce = spazi_tolti(voce);
-        std::smatch m;
         if (voce.empty()) continue;
-        if (std::regex_match(voce, m, epoche)) {
-            a.epoche = std::stoi(m[1]);
+        std::vector<std::string> w = parole(voce);
+        bool numero = w.size() == 2 && std::all_of(w[1].begin(), w[1].end(), ::isdigit);
+        if (w.size() == 2 && std::all_of(w[0].begin(), w[0].end(), ::isdigit) && parole_epoche.count(w[1])) {
+            a.epoche = std::stoi(w[0]);
         } else if (voce == "not learnt" || voce == "non appresa") {
             a.non_appresa = true;
-        } else if (std::regex_match(voce, m, stato)) {
-            a.stato = std::stoi(m[2]);
-        } else if (std::regex_match(voce, m, viste)) {
-            std::stringstream v(m[1].str());
+        } else if (numero && (w[0] == "status" || w[0] == "stato")) {
+            a.stato = std::stoi(w[1]);
+        } else if (voce.rfind("V: ", 0) == 0) {
+            std::stringstream v(voce.substr(3));
             for (std::string nome; std::getline(v, nome, ',');) a.viste.push_back(spazi_tolti(nome));
         } else {
             ADD_FAILURE() << "line " << c.riga << ": what is \"" << voce << "\"?";
@@ -422,18 +422,13 @@ std::vector<std::string> voci_del_manuale(const std::string& programma, const st
     return voci;
 }
 
-// The options that a manual page's OPTIONS section names, each in its .TP entry.
+// The options that a manual page's OPTIONS section names, each in its .TP entry (\-\-no\-window).
 std::set<std::string> opzioni_del_manuale(const std::string& programma) {
     std::set<std::string> o;
-    static const std::regex opzione(R"(\\-\\-((?:[a-z]|\\-)+))");
-    for (std::string resto : voci_del_manuale(programma, ".SH OPTIONS")) {
-        std::smatch m;
-        while (std::regex_search(resto, m, opzione)) {
-            std::string nome = m[1].str();
-            for (size_t i; (i = nome.find("\\-")) != std::string::npos;) nome.erase(i, 1);
-            o.insert("--" + nome);
-            resto = m.suffix();
-        }
+    for (std::string riga : voci_del_manuale(programma, ".SH OPTIONS")) {
+        for (size_t i; (i = riga.find("\\-")) != std::string::npos;) riga.erase(i, 1);
+        for (size_t i = riga.find("--"); i != std::string::npos; i = riga.find("--", i + 2))
+            o.insert(riga.substr(i, riga.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", i + 2) - i));
     }
     return o;
 }
@@ -441,11 +436,8 @@ std::set<std::string> opzioni_del_manuale(const std::string& programma) {
 // The options that --help lists, each at the start of one of its lines.
 std::set<std::string> opzioni_dell_aiuto(const std::string& testo) {
     std::set<std::string> o;
-    static const std::regex opzione(R"(^  (--[a-z-]+))");
-    for (const std::string& riga : righe(testo)) {
-        std::smatch m;
-        if (std::regex_search(riga, m, opzione)) o.insert(m[1]);
-    }
+    for (const std::string& riga : righe(testo))
+        if (riga.rfind("  --", 0) == 0) o.insert(riga.substr(2, riga.find_first_of(" =", 2) - 2));
     return o;
 }
 
@@ -476,6 +468,16 @@ std::set<std::string> tasti_del_manuale(const std::string& programma) {
         for (const std::string& nome : argomenti_groff(riga))
             if (nome != ", ") t.insert(nome);
     return t;
+}
+
+// Whether `parola` stands in the text as a word of its own, not inside a longer one.
+bool intera(const std::string& testo, const std::string& parola) {
+    auto lettera = [&](size_t i) {
+        return i < testo.size() && std::isalnum(static_cast<unsigned char>(testo[i]));
+    };
+    for (size_t i = testo.find(parola); i != std::string::npos; i = testo.find(parola, i + 1))
+        if ((i == 0 || !lettera(i - 1)) && !lettera(i + parola.size())) return true;
+    return false;
 }
 
 }  // namespace
@@ -514,7 +516,7 @@ TEST(Documenti, OptionsAndKeysAgreeWithHelpAndManualPages) {
         // --help names each key in a few words of its own, Escape as Esc.
         for (std::string tasto : tasti) {
             if (tasto == "Escape") tasto = "Esc";
-            EXPECT_TRUE(std::regex_search(testo, std::regex("\\b" + tasto + "\\b"))) << nome << ": " << tasto;
+            EXPECT_TRUE(intera(testo, tasto)) << nome << ": " << tasto;
         }
     }
 }
