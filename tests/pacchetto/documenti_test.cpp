@@ -490,14 +490,17 @@ TEST(Documenti, OptionsAndKeysAgreeWithHelpAndManualPages) {
     ASSERT_FALSE(opzioni.empty());
     std::set<std::string> tasti;
     for (const std::vector<std::string>& r : tabella(readme, "Key")) {
-        std::string nomi = r[0];
-        for (const char* separatore : {" / ", ", "})
-            for (size_t i; (i = nomi.find(separatore)) != std::string::npos;)
-                nomi.replace(i, std::string(separatore).size(), "|");
-        std::stringstream s(nomi);
-        for (std::string nome; std::getline(s, nome, '|');) {
+        // "Page Down / Page Up", "Right arrow, Space": the names between commas and slashes.
+        std::string nome;
+        for (char c : r[0] + ",") {
+            if (c != ',' && c != '/') {
+                nome += c;
+                continue;
+            }
+            nome = spazi_tolti(nome);
             if (nome.size() > 6 && nome.substr(nome.size() - 6) == " arrow") nome.resize(nome.size() - 6);
             tasti.insert(nome);
+            nome.clear();
         }
     }
     for (const std::string& nome : PROGRAMMI) {
