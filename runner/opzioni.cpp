@@ -467,8 +467,8 @@ std::string testo_aiuto(const programma& p) {
         s += traduci("  --film=FILE      scrive in FILE, come GIF animata, l'intera ripresa al suo passo\n");
     }
     s += traduci(
-        "  --zoom=Z         ingrandisce Z volte, da 1 a 4 (anche 1.5), la finestra e i file;\n"
-        "                   fit: quanto più sta nello schermo (senza opzione: 1)\n");
+        "  --zoom=Z         ingrandisce Z volte la finestra e i file, da 1 a 4 (anche\n"
+        "                   1.5); fit: quanto lo schermo consente (senza opzione: 1)\n");
     s += traduci(
         "  --help           mostra questo aiuto ed esce\n"
         "  --version        mostra la versione ed esce\n\n");
