@@ -254,7 +254,7 @@ TEST(Menu, RealProgramsLeaveTheirWholeTraceAndMessage) {
         Processo p(s.comando(*xor_, con_seme(seme)));
         EXPECT_EQ(chiudi_dopo_ultima_riga(p, s, 120), 0);
         EXPECT_EQ(senza_ritorni(p.uscita()), simulatore::simula_unit_trainer(2, seme).testo +
-                                                 "La porta XOR non è stata appresa in 10000 epoche\n\n" +
+                                                 "La porta XOR non è stata appresa in 10000 epoche; nessuna ripresa: la mostrano --step e --film\n\n" +
                                                  FINE);
     }
     {
