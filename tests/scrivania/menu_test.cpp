@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -33,6 +34,18 @@ const std::string FINE = ULTIMA_RIGA + "\n";
 const std::string GEOMETRIA = "110x40-0-0";
 // Ctrl+C as a terminal's keyboard sends it.
 const char ETX = '\x03';
+
+// The actions of each entry after its six gates': --step, and a step of the README's lesson
+// each, with the lesson's own command.
+const std::map<std::string, std::vector<std::string>> AZIONI_IN_PIU = {
+    {"unit_trainer",
+     {"unit_trainer --step", "unit_trainer --gate OR --seed 1 --step --shade", "unit_trainer --gate XOR --seed 1 --step",
+      "unit_trainer --gate OR --seed 1 --rate 0.01"}},
+    {"net_trainer",
+     {"net_trainer --step", "net_trainer --gate XOR --view hidden --step", "net_trainer --gate XOR --seed 7 --step"}},
+    {"unit_classifier", {}},
+    {"net_classifier", {"net_classifier --gate XOR --shade"}},
+};
 
 // The Exec lines of a .desktop file, the entry's first and then each action's, split into words
 // (the entries use neither quotes nor field codes).
@@ -154,7 +167,7 @@ class Voce : public testing::TestWithParam<const char*> {};
 TEST_P(Voce, EveryExecLineKeepsItsTerminalOpen) {
     std::string nome = GetParam();
     std::vector<std::vector<std::string>> comandi = righe_exec(nome + ".desktop");
-    ASSERT_EQ(comandi.size(), 7u) << "the entry and its six gates";
+    ASSERT_EQ(comandi.size(), 7u + AZIONI_IN_PIU.at(nome).size()) << "the entry, its six gates, its lessons";
     for (const std::vector<std::string>& exec : comandi) {
         SCOPED_TRACE(testing::PrintToString(exec));
         Scrivania s;
@@ -293,4 +306,105 @@ TEST(Menu, CtrlCEndsTheProgramAndTheTerminalStays) {
     std::string uscita = senza_ritorni(p.uscita());
     EXPECT_TRUE(uscita.ends_with("^C\n" + FINE))
         << uscita.substr(uscita.size() - std::min<size_t>(uscita.size(), 200));
+}
+
+namespace {
+
+// The words of an Exec line after the terminal, as one command.
+std::string comando_di(const std::vector<std::string>& exec) {
+    std::string c = exec.at(1);
+    for (size_t i = 2; i < exec.size(); i++) c += " " + exec[i];
+    return c;
+}
+
+// The text with every run of blanks and newlines made one space, as a reader sees it.
+std::string una_riga(const std::string& testo) {
+    std::string r;
+    for (char c : testo) {
+        bool bianco = c == ' ' || c == '\n';
+        if (!bianco || (!r.empty() && r.back() != ' ')) r += bianco ? ' ' : c;
+    }
+    return r;
+}
+
+}  // namespace
+
+// The menu gives the lesson: the plain entry of each program (net_classifier's on the scene of
+// XOR, the gate its weights compute), an action per gate, --step for each trainer, and one
+// action per step of the README's lesson, whose command the README gives word for word.
+TEST(Menu, ActionsAreTheGatesStepAndTheLessonsCommands) {
+    std::string leggimi = una_riga(leggi_file(PERCETTRONI_SORGENTI "/README.md"));
+    std::string lezione = leggimi.substr(leggimi.find("## A lesson in five steps"));
+    for (const auto& [nome, lezioni] : AZIONI_IN_PIU) {
+        SCOPED_TRACE(nome);
+        std::vector<std::vector<std::string>> comandi = righe_exec(nome + ".desktop");
+        ASSERT_EQ(comandi.size(), 7u + lezioni.size());
+        EXPECT_EQ(comando_di(comandi[0]), nome == "net_classifier" ? "net_classifier --gate XOR" : nome);
+        const char* porte[] = {"AND", "OR", "XOR", "NAND", "NOR", "XNOR"};
+        for (size_t i = 0; i < 6; i++) EXPECT_EQ(comando_di(comandi[i + 1]), nome + " --gate " + porte[i]);
+        for (size_t i = 0; i < lezioni.size(); i++) {
+            EXPECT_EQ(comando_di(comandi[i + 7]), lezioni[i]);
+            if (lezioni[i] != nome + " --step") {
+                EXPECT_NE(lezione.find("`" + lezioni[i] + "`"), std::string::npos) << lezioni[i];
+            }
+        }
+    }
+}
+
+// Each entry's own line and each action beyond the gates' starts the real program with options
+// it takes: its window opens, and a close ends it with status 0 and nothing on stderr.
+TEST(Menu, EveryLessonActionStartsTheRealProgram) {
+    for (const auto& [nome, lezioni] : AZIONI_IN_PIU) {
+        std::vector<std::string> comandi = {comando_di(righe_exec(nome + ".desktop").front())};
+        comandi.insert(comandi.end(), lezioni.begin(), lezioni.end());
+        for (const std::string& comando : comandi) {
+            SCOPED_TRACE(comando);
+            std::istringstream parole(comando);
+            std::vector<std::string> argomenti;
+            for (std::string parola; parole >> parola;) argomenti.push_back(parola);
+            argomenti.erase(argomenti.begin());
+            Xvfb x;
+            Processo p(avvio{.eseguibile = programma(nome), .argomenti = argomenti});
+            ASSERT_TRUE(attendi_finestra()) << p.errori();
+            ASSERT_EQ(chiedi_chiusura(chiusura::messaggio), 1);
+            ASSERT_TRUE(p.attendi(60));
+            EXPECT_EQ(descrivi_stato(p.stato()), "exit status 0");
+            EXPECT_EQ(p.errori(), "");
+        }
+    }
+}
+
+// percettroni-terminal answers --help and --version as the programs do, in the user's language,
+// with status 0 and nothing run; the copy the build makes, as installed, carries the version.
+TEST(Terminale, HelpAndVersion) {
+    const std::string costruito = PERCETTRONI_TERMINALE_COSTRUITO;
+    struct caso {
+        std::string opzione, lang, atteso;
+    };
+    const caso casi[] = {
+        {"--help", "it_IT.UTF-8",
+         "Uso: percettroni-terminal PROGRAMMA [ARGOMENTO]...\n"
+         "Avvia PROGRAMMA in un terminale che resta aperto quando il programma finisce.\n\n"
+         "  --help           mostra questo aiuto ed esce\n"
+         "  --version        mostra la versione ed esce\n\n"
+         "Stato di uscita: quello del programma; 2 se manca il programma.\n"},
+        {"--help", "en_US.UTF-8",
+         "Usage: percettroni-terminal PROGRAM [ARGUMENT]...\n"
+         "Starts PROGRAM in a terminal that stays open when the program ends.\n\n"
+         "  --help           show this help and exit\n"
+         "  --version        show the version and exit\n\n"
+         "Exit status: the program's; 2 if the program is missing.\n"},
+        {"--version", "it_IT.UTF-8",
+         "percettroni-terminal (percettroni) 1.0.0\nLicenza MIT (Expat): software libero, senza alcuna garanzia.\n"},
+        {"--version", "en_US.UTF-8",
+         "percettroni-terminal (percettroni) 1.0.0\nMIT License (Expat): free software, without any warranty.\n"},
+    };
+    for (const caso& c : casi) {
+        SCOPED_TRACE(c.opzione + " " + c.lang);
+        Processo p(avvio{.eseguibile = costruito, .argomenti = {c.opzione}, .ambiente = in_lingua(c.lang)});
+        ASSERT_TRUE(p.attendi(20));
+        EXPECT_EQ(descrivi_stato(p.stato()), "exit status 0");
+        EXPECT_EQ(p.uscita(), c.atteso);
+        EXPECT_EQ(p.errori(), "");
+    }
 }
