@@ -43,13 +43,15 @@ parte_bitmap ingrandisci(BITMAP* fotogramma, BITMAP* ingrandito, parte_bitmap p)
     d.altezza = primo_che_mostra(basso, grande_h, h) - d.riga;
     // Each column's pixel of the frame, worked out once for all the rows.
     std::vector<int> colonne(static_cast<size_t>(d.larghezza));
-    for (int c = 0; c < d.larghezza; c++) colonne[static_cast<size_t>(c)] = mostrato_da(d.colonna + c, grande_w, w);
+    for (int c = 0; c < d.larghezza; c++)
+        colonne[static_cast<size_t>(c)] = mostrato_da(d.colonna + c, grande_w, w);
     for (int r = d.riga; r < d.riga + d.altezza; r++) {
         int da = mostrato_da(r, grande_h, h);
         unsigned char* riga = ingrandito->line[r];
         if (r > d.riga && da == mostrato_da(r - 1, grande_h, h)) {
             // The same row of the frame as the row above: a copy of it.
-            std::memcpy(riga + d.colonna, ingrandito->line[r - 1] + d.colonna, static_cast<size_t>(d.larghezza));
+            std::memcpy(riga + d.colonna, ingrandito->line[r - 1] + d.colonna,
+                        static_cast<size_t>(d.larghezza));
             continue;
         }
         const unsigned char* sorgente = fotogramma->line[da];

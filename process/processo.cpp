@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "process/componi.h"
 #include "process/identita_finestra.h"
@@ -90,47 +91,42 @@ BITMAP* finestra_ingrandita = nullptr;
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wdeprecated-volatile"
 #endif
+// The values of the root window's CARDINAL property `nome` (none when it has no such property),
+// as Xlib hands over format 32: one long each.
+std::vector<long> cardinali_della_radice(Display* d, const char* nome) {
+    Atom tipo = None;
+    int formato = 0;
+    unsigned long quanti = 0;
+    unsigned long dopo = 0;
+    unsigned char* valori = nullptr;
+    std::vector<long> v;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, nome, False), 0, 1024, False, XA_CARDINAL,
+                           &tipo, &formato, &quanti, &dopo, &valori) == Success &&
+        tipo == XA_CARDINAL && formato == 32) {
+        const long* l = reinterpret_cast<const long*>(valori);
+        v.assign(l, l + quanti);
+    }
+    if (valori != nullptr) XFree(valori);
+    return v;
+}
+
 // The largest zoom at which the window fits the screen's work area: the area that the window
-// manager leaves free of its panels (_NET_WORKAREA, on the current desktop), or else the whole
-// screen.
+// manager leaves free of its panels (_NET_WORKAREA, four values a desktop: x, y, width, height;
+// the current desktop's), or else the whole screen.
 double zoom_dello_schermo() {
     XLOCK();
     Display* d = _xwin.display;
     int larghezza = DisplayWidth(d, DefaultScreen(d));
     int altezza = DisplayHeight(d, DefaultScreen(d));
-    Window radice = DefaultRootWindow(d);
-    auto cardinali = [&](const char* nome, unsigned long* quanti) -> unsigned char* {
-        Atom tipo = None;
-        int formato = 0;
-        unsigned long dopo = 0;
-        unsigned char* valori = nullptr;
-        *quanti = 0;
-        if (XGetWindowProperty(d, radice, XInternAtom(d, nome, False), 0, 1024, False, XA_CARDINAL, &tipo, &formato,
-                               quanti, &dopo, &valori) != Success ||
-            tipo != XA_CARDINAL || formato != 32) {
-            if (valori != nullptr) XFree(valori);
-            *quanti = 0;
-            return nullptr;
-        }
-        return valori;
-    };
-    unsigned long desktop = 0;
-    unsigned long n = 0;
-    if (unsigned char* corrente = cardinali("_NET_CURRENT_DESKTOP", &n)) {
-        if (n >= 1) desktop = static_cast<unsigned long>(reinterpret_cast<long*>(corrente)[0]);
-        XFree(corrente);
-    }
-    if (unsigned char* aree = cardinali("_NET_WORKAREA", &n)) {
-        // Four values a desktop: x, y, width, height (as longs, Xlib's format 32).
-        const long* area = reinterpret_cast<long*>(aree);
-        if (desktop * 4 + 3 >= n) desktop = 0;
-        if (n >= 4 && area[desktop * 4 + 2] > 0 && area[desktop * 4 + 3] > 0) {
-            larghezza = static_cast<int>(area[desktop * 4 + 2]);
-            altezza = static_cast<int>(area[desktop * 4 + 3]);
-        }
-        XFree(aree);
-    }
+    std::vector<long> corrente = cardinali_della_radice(d, "_NET_CURRENT_DESKTOP");
+    std::vector<long> aree = cardinali_della_radice(d, "_NET_WORKAREA");
     XUNLOCK();
+    size_t desktop = corrente.empty() ? 0 : static_cast<size_t>(corrente[0]);
+    if (desktop * 4 + 3 >= aree.size()) desktop = 0;
+    if (aree.size() >= 4 && aree[desktop * 4 + 2] > 0 && aree[desktop * 4 + 3] > 0) {
+        larghezza = static_cast<int>(aree[desktop * 4 + 2]);
+        altezza = static_cast<int>(aree[desktop * 4 + 3]);
+    }
     return zoom_che_sta(800, 600, larghezza, altezza);
 }
 #if defined(__clang__)
@@ -163,8 +159,10 @@ double avvia_grafica(const char* programma, double zoom) {
     // the program. Only the keyboard's start-up, done by now, touches the locale.
     avvia_sorveglianza();
     if (zoom == ZOOM_ADATTO) zoom = zoom_dello_schermo();
-    const char* finestra = zoom == 1 ? da_tradurre("la finestra 800x600") : da_tradurre("la finestra ingrandita");
-    int modo = set_gfx_mode(GFX_AUTODETECT_WINDOWED, lato_ingrandito(800, zoom), lato_ingrandito(600, zoom), 0, 0);
+    const char* finestra =
+        zoom == 1 ? da_tradurre("la finestra 800x600") : da_tradurre("la finestra ingrandita");
+    int modo =
+        set_gfx_mode(GFX_AUTODETECT_WINDOWED, lato_ingrandito(800, zoom), lato_ingrandito(600, zoom), 0, 0);
     esci_se_fallito(modo, finestra, MOTIVO_IGNOTO);
     ferma_sorveglianza_per_prima();
     if (zoom != 1) {

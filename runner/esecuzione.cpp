@@ -159,7 +159,8 @@ namespace {
 
 // The run's frame as its files carry it: scaled afresh at the run's zoom.
 BITMAP* fotogramma_da_scrivere() {
-    return fotogramma_ingrandito == nullptr ? fotogramma : ingrandisci_tutto(fotogramma, fotogramma_ingrandito);
+    return fotogramma_ingrandito == nullptr ? fotogramma
+                                            : ingrandisci_tutto(fotogramma, fotogramma_ingrandito);
 }
 
 }  // namespace
@@ -206,12 +207,14 @@ int allena_con_traccia(int max_epoche, const passo_campione& campione,
 void segnala_non_appresa(int tipo, int max_epoche, bool ripresa) {
     auto n = static_cast<unsigned long>(max_epoche);
     // Without a replay the line says which options give one.
-    const char* riga =
-        ripresa ? traduci_plurale("La porta %s non è stata appresa in %d epoca\n",
-                                  "La porta %s non è stata appresa in %d epoche\n", n)
-                : traduci_plurale("La porta %s non è stata appresa in %d epoca; nessuna ripresa: la mostrano --step e --film\n",
-                                  "La porta %s non è stata appresa in %d epoche; nessuna ripresa: la mostrano --step e --film\n",
-                                  n);
+    const char* riga = ripresa ? traduci_plurale("La porta %s non è stata appresa in %d epoca\n",
+                                                 "La porta %s non è stata appresa in %d epoche\n", n)
+                               : traduci_plurale(
+                                     "La porta %s non è stata appresa in %d epoca; nessuna ripresa: la "
+                                     "mostrano --step e --film\n",
+                                     "La porta %s non è stata appresa in %d epoche; nessuna ripresa: la "
+                                     "mostrano --step e --film\n",
+                                     n);
     std::fprintf(stderr, riga, nome_porta(tipo), max_epoche);
 }
 

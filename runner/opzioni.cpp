@@ -218,8 +218,8 @@ struct opzione_altrui {
     const char* programmi[2];
 };
 constexpr opzione_altrui OPZIONI_ALTRUI[] = {
-    {"pause", {"unit_trainer", "net_trainer"}}, {"step", {"unit_trainer", "net_trainer"}},
-    {"rate", {"unit_trainer", "net_trainer"}},  {"film", {"unit_trainer", "net_trainer"}},
+    {"pause", {"unit_trainer", "net_trainer"}},         {"step", {"unit_trainer", "net_trainer"}},
+    {"rate", {"unit_trainer", "net_trainer"}},          {"film", {"unit_trainer", "net_trainer"}},
     {"weights", {"unit_classifier", "net_classifier"}},
 };
 

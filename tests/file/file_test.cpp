@@ -325,13 +325,16 @@ TEST(FileSenzaRipresa, ExhaustedRunSavesItsLastEpoch) {
         // The 1024x768 screen is smaller than the window at zoom 2, which opens all the same.
         std::unique_ptr<Xvfb> x;
         if (c.finestra) x = std::make_unique<Xvfb>();
-        Processo p(avvio{.eseguibile = programma("unit_trainer"), .argomenti = argomenti, .senza_display = !c.finestra});
+        Processo p(avvio{
+            .eseguibile = programma("unit_trainer"), .argomenti = argomenti, .senza_display = !c.finestra});
         ASSERT_TRUE(p.attendi(120));
         EXPECT_EQ(descrivi_stato(p.stato()), "exit status 0");
         EXPECT_EQ(p.errori(),
-                  "La porta XOR non è stata appresa in 10000 epoche; nessuna ripresa: la mostrano --step e --film\n");
+                  "La porta XOR non è stata appresa in 10000 epoche; nessuna ripresa: la mostrano --step e "
+                  "--film\n");
         EXPECT_EQ(p.uscita(), simulatore::simula_unit_trainer(2, 1).testo);
-        Immagine ultimo = modello::ingrandita(quadro_del_trainer("unit_trainer", 2, 1, 10000), c.larghezza, c.altezza);
+        Immagine ultimo =
+            modello::ingrandita(quadro_del_trainer("unit_trainer", 2, 1, 10000), c.larghezza, c.altezza);
         EXPECT_EQ(differenze(lettura::leggi_png(png.string()), ultimo), "");
         EXPECT_EQ(contenuto(cartella.percorso), std::vector<std::string>{"quadro.png"});
     }
@@ -456,11 +459,13 @@ TEST_P(Zoom, WindowIsTheModelsFrameScaled) {
     cartella_temporanea cartella;
     fs::path png = cartella.percorso / "quadro.png";
     std::vector<std::string> argomenti = {"--gate", NOMI[c.porta], "--zoom", c.zoom, "--save", png.string()};
-    if (c.nome != std::string("net_trainer")) argomenti.insert(argomenti.end(), {"--seed", std::to_string(c.seme)});
+    if (c.nome != std::string("net_trainer"))
+        argomenti.insert(argomenti.end(), {"--seed", std::to_string(c.seme)});
     if (!classificatore(c.nome)) argomenti.insert(argomenti.end(), {"--pause", "0"});
     Immagine atteso = modello::ingrandita(
-        classificatore(c.nome) ? quadro_del_classificatore(c.nome, c.porta, c.seme)
-                               : quadro_del_trainer(c.nome, c.porta, c.seme, epoche_del_trainer(c.nome, c.porta, c.seme)),
+        classificatore(c.nome)
+            ? quadro_del_classificatore(c.nome, c.porta, c.seme)
+            : quadro_del_trainer(c.nome, c.porta, c.seme, epoche_del_trainer(c.nome, c.porta, c.seme)),
         c.larghezza, c.altezza);
 
     Xvfb x(c.s);
@@ -469,8 +474,8 @@ TEST_P(Zoom, WindowIsTheModelsFrameScaled) {
     }
     Processo p(avvio{.eseguibile = programma(c.nome), .argomenti = argomenti, .segna_attesa = true});
     ASSERT_TRUE(p.attendi_attesa(120)) << p.errori();
-    Immagine finestra = attendi_immagine([&](const Immagine& im) { return differenze(im, atteso).empty(); }, 10,
-                                         c.larghezza, c.altezza);
+    Immagine finestra = attendi_immagine([&](const Immagine& im) { return differenze(im, atteso).empty(); },
+                                         10, c.larghezza, c.altezza);
     EXPECT_EQ(differenze(finestra, atteso), "");
     // Nothing of the window beyond its size.
     Immagine oltre = cattura(std::min(c.s.larghezza, c.larghezza + 1), std::min(c.s.altezza, c.altezza + 1));
@@ -488,7 +493,9 @@ TEST_P(Zoom, WindowIsTheModelsFrameScaled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(File, Zoom, testing::ValuesIn(casi_zoom),
-                         [](const testing::TestParamInfo<caso_zoom>& i) { return std::string(i.param.caso); });
+                         [](const testing::TestParamInfo<caso_zoom>& i) {
+                             return std::string(i.param.caso);
+                         });
 
 // Without a window the files are at the zoom asked for (fit, with no screen to fit, gives 1):
 // every frame of the film and the picture are the model's, scaled.
@@ -503,10 +510,10 @@ TEST(FileIngrandito, FilmAndPictureWithoutAWindow) {
         cartella_temporanea cartella;
         fs::path png = cartella.percorso / "quadro.png";
         fs::path gif = cartella.percorso / "ripresa.gif";
-        esito_corsa e = corsa_intera("unit_trainer",
-                                     {"--gate", "OR", "--seed", "1", "--zoom", c.zoom, "--save", png.string(),
-                                      "--film", gif.string()},
-                                     false);
+        esito_corsa e = corsa_intera(
+            "unit_trainer",
+            {"--gate", "OR", "--seed", "1", "--zoom", c.zoom, "--save", png.string(), "--film", gif.string()},
+            false);
         ASSERT_TRUE(e.finita) << e.errori;
         EXPECT_TRUE(uscito_con_zero(e.stato)) << e.errori;
         EXPECT_EQ(e.uscita, corsa.testo);
@@ -521,8 +528,8 @@ TEST(FileIngrandito, FilmAndPictureWithoutAWindow) {
                       "");
         }
         EXPECT_EQ(differenze(lettura::leggi_png(png.string()),
-                             modello::ingrandita(quadro_del_trainer("unit_trainer", 1, 1, corsa.epoche), c.larghezza,
-                                                 c.altezza)),
+                             modello::ingrandita(quadro_del_trainer("unit_trainer", 1, 1, corsa.epoche),
+                                                 c.larghezza, c.altezza)),
                   "");
     }
 }

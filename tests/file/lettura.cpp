@@ -112,7 +112,8 @@ bool segna_area_di_lavoro(const std::vector<long>& area) {
     if (d == nullptr) return false;
     std::vector<long> valori = area;
     XChangeProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_WORKAREA", False), XA_CARDINAL, 32,
-                    PropModeReplace, reinterpret_cast<unsigned char*>(valori.data()), static_cast<int>(valori.size()));
+                    PropModeReplace, reinterpret_cast<unsigned char*>(valori.data()),
+                    static_cast<int>(valori.size()));
     XSync(d, False);
     XCloseDisplay(d);
     return true;

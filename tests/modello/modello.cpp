@@ -392,7 +392,8 @@ supporto::Immagine ingrandita(const supporto::Immagine& im, int larghezza, int a
         // (r + 1/2) h is exact in a double, and so is its quotient where it is a whole number.
         int da_riga = static_cast<int>(std::floor((r + 0.5) * im.altezza / altezza));
         for (int c = 0; c < larghezza; c++)
-            g.pixel.push_back(im.at(static_cast<int>(std::floor((c + 0.5) * im.larghezza / larghezza)), da_riga));
+            g.pixel.push_back(
+                im.at(static_cast<int>(std::floor((c + 0.5) * im.larghezza / larghezza)), da_riga));
     }
     return g;
 }

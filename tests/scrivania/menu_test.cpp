@@ -39,10 +39,11 @@ const char ETX = '\x03';
 // each, with the lesson's own command.
 const std::map<std::string, std::vector<std::string>> AZIONI_IN_PIU = {
     {"unit_trainer",
-     {"unit_trainer --step", "unit_trainer --gate OR --seed 1 --step --shade", "unit_trainer --gate XOR --seed 1 --step",
-      "unit_trainer --gate OR --seed 1 --rate 0.01"}},
+     {"unit_trainer --step", "unit_trainer --gate OR --seed 1 --step --shade",
+      "unit_trainer --gate XOR --seed 1 --step", "unit_trainer --gate OR --seed 1 --rate 0.01"}},
     {"net_trainer",
-     {"net_trainer --step", "net_trainer --gate XOR --view hidden --step", "net_trainer --gate XOR --seed 7 --step"}},
+     {"net_trainer --step", "net_trainer --gate XOR --view hidden --step",
+      "net_trainer --gate XOR --seed 7 --step"}},
     {"unit_classifier", {}},
     {"net_classifier", {"net_classifier --gate XOR --shade"}},
 };
@@ -267,7 +268,8 @@ TEST(Menu, RealProgramsLeaveTheirWholeTraceAndMessage) {
         Processo p(s.comando(*xor_, con_seme(seme)));
         EXPECT_EQ(chiudi_dopo_ultima_riga(p, s, 120), 0);
         EXPECT_EQ(senza_ritorni(p.uscita()), simulatore::simula_unit_trainer(2, seme).testo +
-                                                 "La porta XOR non è stata appresa in 10000 epoche; nessuna ripresa: la mostrano --step e --film\n\n" +
+                                                 "La porta XOR non è stata appresa in 10000 epoche; nessuna "
+                                                 "ripresa: la mostrano --step e --film\n\n" +
                                                  FINE);
     }
     {
@@ -395,9 +397,11 @@ TEST(Terminale, HelpAndVersion) {
          "  --version        show the version and exit\n\n"
          "Exit status: the program's; 2 if the program is missing.\n"},
         {"--version", "it_IT.UTF-8",
-         "percettroni-terminal (percettroni) 1.0.0\nLicenza MIT (Expat): software libero, senza alcuna garanzia.\n"},
+         "percettroni-terminal (percettroni) 1.0.0\nLicenza MIT (Expat): software libero, senza alcuna "
+         "garanzia.\n"},
         {"--version", "en_US.UTF-8",
-         "percettroni-terminal (percettroni) 1.0.0\nMIT License (Expat): free software, without any warranty.\n"},
+         "percettroni-terminal (percettroni) 1.0.0\nMIT License (Expat): free software, without any "
+         "warranty.\n"},
     };
     for (const caso& c : casi) {
         SCOPED_TRACE(c.opzione + " " + c.lang);

@@ -249,7 +249,8 @@ bool memoria_separabile() {
     return pid > 0 && waitpid(pid, &stato, 0) == pid && WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
 }
 
-Xvfb::Xvfb(bool gestore_finestre, bool memoria_separata) : Xvfb(gestore_finestre, memoria_separata, {1024, 768}) {}
+Xvfb::Xvfb(bool gestore_finestre, bool memoria_separata)
+    : Xvfb(gestore_finestre, memoria_separata, {1024, 768}) {}
 
 Xvfb::Xvfb(schermo s) : Xvfb(false, false, s) {}
 
