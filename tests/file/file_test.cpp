@@ -533,3 +533,20 @@ TEST(FileIngrandito, FilmAndPictureWithoutAWindow) {
                   "");
     }
 }
+
+// On a screen smaller than the frame `fit` is 1: the window is 800x600 (larger than the screen,
+// which the window manager would place), and so is its picture, the model's frame.
+TEST(FileIngrandito, FitOnAScreenSmallerThanTheFrameIsOne) {
+    cartella_temporanea cartella;
+    fs::path png = cartella.percorso / "quadro.png";
+    Xvfb x(schermo{640, 480});
+    Processo p(avvio{.eseguibile = programma("unit_classifier"),
+                     .argomenti = {"--gate", "OR", "--seed", "3", "--zoom", "fit", "--save", png.string()},
+                     .segna_attesa = true});
+    ASSERT_TRUE(p.attendi_attesa(120)) << p.errori();
+    premi_tasto();
+    ASSERT_TRUE(p.attendi(20));
+    EXPECT_TRUE(uscito_con_zero(p.stato())) << p.errori();
+    EXPECT_EQ(
+        differenze(lettura::leggi_png(png.string()), quadro_del_classificatore("unit_classifier", 1, 3)), "");
+}
