@@ -101,7 +101,9 @@ TEST_P(UscitaPerduta, EndsWithStatusOneAndSaysSo) {
     unlink(segno.c_str());
     EXPECT_EQ(descrivi_stato(p.stato()), "exit status 1");
     // The exhausted run's own line comes first, as it does with a sound stdout.
-    std::string prima = esaurita ? "La porta XOR non è stata appresa in 10000 epoche\n" : "";
+    std::string prima = esaurita ? "La porta XOR non è stata appresa in 10000 epoche; nessuna ripresa: la "
+                                   "mostrano --step e --film\n"
+                                 : "";
     EXPECT_EQ(p.errori(), prima + c.nome + ": write error: " + c.errore + "\n");
     if (c.dove == verso::tmpfs_pieno || c.dove == verso::limite_file) {
         std::string scritto = leggi_file(file);

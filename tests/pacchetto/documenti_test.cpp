@@ -98,11 +98,11 @@ struct lingua {
 };
 
 const lingua INGLESE{"en_US.UTF-8",
-                     "The gate %s was not learnt in 10000 epochs\n",
+                     "The gate %s was not learnt in 10000 epochs",
                      {{"plane", ""}, {"hidden", " - hidden plane"}, {"curve", " - error curve"}},
                      " - end"};
 const lingua ITALIANO{"it_IT.UTF-8",
-                      "La porta %s non è stata appresa in 10000 epoche\n",
+                      "La porta %s non è stata appresa in 10000 epoche",
                       {{"plane", ""}, {"hidden", " - piano nascosto"}, {"curve", " - curva dell'errore"}},
                       " - fine"};
 

@@ -142,12 +142,16 @@ TEST(Pacchetto, MenuEntriesIconAndMetainfoAreValid) {
         esegui("desktop-file-validate --no-hints " + tra_apici(voce));
         std::vector<std::string> campi = righe(leggi_file(voce.string()));
         // Through the terminal that stays open (tests/scrivania runs these lines).
-        std::vector<std::string> attesi = {"Exec=percettroni-terminal " + nome,
-                                           "Terminal=false",
-                                           "Icon=percettroni",
-                                           "StartupWMClass=" + nome,
-                                           "Categories=Education;Science;ArtificialIntelligence;",
-                                           "Actions=AND;OR;XOR;NAND;NOR;XNOR;"};
+        // net_classifier's own weights compute XOR: its plain entry draws that gate's scene.
+        std::string proprio = nome == "net_classifier" ? " --gate XOR" : "";
+        std::vector<std::string> attesi = {"Exec=percettroni-terminal " + nome + proprio, "Terminal=false",
+                                           "Icon=percettroni", "StartupWMClass=" + nome,
+                                           "Categories=Education;Science;ArtificialIntelligence;"};
+        // The gates' actions first, then --step and the lesson's steps (tests/scrivania).
+        auto azioni = [](const std::string& c) {
+            return c.rfind("Actions=AND;OR;XOR;NAND;NOR;XNOR;", 0) == 0;
+        };
+        EXPECT_NE(std::find_if(campi.begin(), campi.end(), azioni), campi.end()) << nome;
         // One desktop action per gate, which starts the program with that gate.
         for (const char* porta : {"AND", "OR", "XOR", "NAND", "NOR", "XNOR"}) {
             attesi.push_back(std::string("[Desktop Action ") + porta + "]");
