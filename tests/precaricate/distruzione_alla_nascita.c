@@ -1,0 +1,69 @@
+/* Preloaded into a program under test: a client of this library's own, connected before the
+ * program starts, waits for the first top-level window created on the display (its CreateNotify)
+ * and destroys it a moment later, as another program may while the window is still being made:
+ * after $PERCETTRONI_RITARDO_US microseconds, or, when that is unset, a random 0 to 6000 drawn
+ * from $PERCETTRONI_SEME (from the clock when unset too). The moment it destroyed the window, in
+ * microseconds after the CreateNotify, goes to the file $PERCETTRONI_MOMENTO when set. */
+#define _GNU_SOURCE
+#include <X11/Xlib.h>
+#include <pthread.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
+
+static Display* osservatore = NULL;
+
+static long ritardo_us(void) {
+    const char* r = getenv("PERCETTRONI_RITARDO_US");
+    if (r != NULL) return atol(r);
+    const char* s = getenv("PERCETTRONI_SEME");
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    unsigned seme = s != NULL ? (unsigned)strtoul(s, NULL, 10) : (unsigned)(t.tv_nsec ^ getpid());
+    return (long)(rand_r(&seme) % 6001);
+}
+
+static long us_da(const struct timespec* da) {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (t.tv_sec - da->tv_sec) * 1000000L + (t.tv_nsec - da->tv_nsec) / 1000;
+}
+
+static void* distruggi(void* nulla) {
+    (void)nulla;
+    long us = ritardo_us();
+    for (;;) {
+        XEvent e;
+        XNextEvent(osservatore, &e);
+        if (e.type != CreateNotify || e.xcreatewindow.override_redirect) continue;
+        struct timespec visto;
+        clock_gettime(CLOCK_MONOTONIC, &visto);
+        struct timespec attesa = {us / 1000000, (us % 1000000) * 1000};
+        clock_nanosleep(CLOCK_MONOTONIC, 0, &attesa, NULL);
+        XDestroyWindow(osservatore, e.xcreatewindow.window);
+        XSync(osservatore, False);
+        const char* momento = getenv("PERCETTRONI_MOMENTO");
+        FILE* f = momento != NULL ? fopen(momento, "w") : NULL;
+        if (f != NULL) {
+            fprintf(f, "%ld\n", us_da(&visto));
+            fclose(f);
+        }
+        return NULL;
+    }
+}
+
+__attribute__((constructor)) static void ascolta(void) {
+    osservatore = XOpenDisplay(NULL);
+    if (osservatore == NULL) return;
+    XSelectInput(osservatore, DefaultRootWindow(osservatore), SubstructureNotifyMask);
+    /* Listening before the program makes any request. */
+    XSync(osservatore, False);
+    sigset_t tutti, prima;
+    sigfillset(&tutti);
+    pthread_sigmask(SIG_BLOCK, &tutti, &prima);
+    pthread_t filo;
+    if (pthread_create(&filo, NULL, distruggi, NULL) == 0) pthread_detach(filo);
+    pthread_sigmask(SIG_SETMASK, &prima, NULL);
+}
