@@ -7,10 +7,10 @@
 // system's (the program's definitions come first in the lookup and are exported, since the
 // library calls them):
 // - shmget makes each private segment readable and writable by this process's user alone (mode
-//   0600, where the library asks for 0777), attaches it and marks it for removal at once, all with every signal
-//   held back, and shmat then hands over that attachment: the system frees the segment as soon
-//   as the last process holding it (this one or the X server) lets go, so no ending of the
-//   process leaves it behind, but a SIGKILL between the two system calls;
+//   0600, where the library asks for 0777), attaches it and marks it for removal at once, all
+//   with every signal held back, and shmat then hands over that attachment: the system frees the
+//   segment as soon as the last process holding it (this one or the X server) lets go, so no
+//   ending of the process leaves it behind, but a SIGKILL between the two system calls;
 // - XShmQueryExtension says yes only when the server attaches a segment of this process, made
 //   as the window's will be, and reads back what this process wrote in it. A server in another
 //   IPC namespace (a container, a sandbox that shares the X socket) cannot attach it, or attaches

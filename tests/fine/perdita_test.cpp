@@ -106,14 +106,11 @@ TEST_P(DistruttaNascendo, EndsWithItsOwnLine) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Gestori, DistruttaNascendo,
-                         testing::Values(caso_nascita{"fluxbox", "unit_classifier"},
-                                         caso_nascita{"fluxbox", "net_trainer"},
-                                         caso_nascita{"openbox", "unit_trainer"},
-                                         caso_nascita{"metacity", "net_classifier"}),
-                         [](const testing::TestParamInfo<caso_nascita>& info) {
-                             return nome_nascita(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Gestori, DistruttaNascendo,
+    testing::Values(caso_nascita{"fluxbox", "unit_classifier"}, caso_nascita{"fluxbox", "net_trainer"},
+                    caso_nascita{"openbox", "unit_trainer"}, caso_nascita{"metacity", "net_classifier"}),
+    [](const testing::TestParamInfo<caso_nascita>& info) { return nome_nascita(info.param); });
 
 // ---- The window lost while stdout is a file
 

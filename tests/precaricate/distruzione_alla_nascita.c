@@ -24,8 +24,8 @@ Window XCreateWindow(Display* d, Window padre, int x, int y, unsigned w, unsigne
                      unsigned classe, Visual* v, unsigned long maschera, XSetWindowAttributes* a) {
     Window (*vera)(Display*, Window, int, int, unsigned, unsigned, unsigned, int, unsigned, Visual*,
                    unsigned long, XSetWindowAttributes*) =
-        (Window(*)(Display*, Window, int, int, unsigned, unsigned, unsigned, int, unsigned, Visual*, unsigned long,
-                   XSetWindowAttributes*))dlsym(RTLD_NEXT, "XCreateWindow");
+        (Window(*)(Display*, Window, int, int, unsigned, unsigned, unsigned, int, unsigned, Visual*,
+                   unsigned long, XSetWindowAttributes*))dlsym(RTLD_NEXT, "XCreateWindow");
     Window f = vera(d, padre, x, y, w, h, bordo, prof, classe, v, maschera, a);
     Window nessuna = 0;
     if (padre == DefaultRootWindow(d)) atomic_compare_exchange_strong(&creata, &nessuna, f);

@@ -61,11 +61,13 @@ TEST(MemoriaDellUtente, NoOtherUserAttachesTheWindowsSegment) {
         shmid_ds stato;
         ASSERT_EQ(shmctl(id, IPC_STAT, &stato), 0);
         finestra = finestra || stato.shm_segsz == DIMENSIONE_FINESTRA;
-        EXPECT_EQ(stato.shm_perm.mode & 0777, 0600u) << "segment " << id << " of " << stato.shm_segsz << " bytes";
+        EXPECT_EQ(stato.shm_perm.mode & 0777, 0600u)
+            << "segment " << id << " of " << stato.shm_segsz << " bytes";
         if (utente_cambiabile()) {
-            EXPECT_EQ(errore_di_altro_utente(id, SHM_RDONLY), EACCES) << "segment " << id << " read by "
-                                                                    << ALTRO_UTENTE;
-            EXPECT_EQ(errore_di_altro_utente(id, 0), EACCES) << "segment " << id << " written by " << ALTRO_UTENTE;
+            EXPECT_EQ(errore_di_altro_utente(id, SHM_RDONLY), EACCES)
+                << "segment " << id << " read by " << ALTRO_UTENTE;
+            EXPECT_EQ(errore_di_altro_utente(id, 0), EACCES)
+                << "segment " << id << " written by " << ALTRO_UTENTE;
         }
     }
     EXPECT_TRUE(finestra) << "no segment of the window's size among " << segmenti.size();
@@ -85,7 +87,8 @@ struct caso_lontano {
 };
 
 std::string nome_lontano(const caso_lontano& k) {
-    return std::string(k.server == server_lontano::altro_ipc ? "OwnIpcNamespace_" : "AnotherUser_") + k.c->nome;
+    return std::string(k.server == server_lontano::altro_ipc ? "OwnIpcNamespace_" : "AnotherUser_") +
+           k.c->nome;
 }
 
 void PrintTo(const caso_lontano& k, std::ostream* os) { *os << nome_lontano(k); }
@@ -99,7 +102,8 @@ TEST_P(MemoriaSeparata, ClassifierDrawsTheModelsWindow) {
     bool altro_ipc = k.server == server_lontano::altro_ipc;
     if (altro_ipc && !memoria_separabile())
         GTEST_SKIP() << "cannot give the X server an IPC namespace of its own (root)";
-    if (!altro_ipc && !utente_cambiabile()) GTEST_SKIP() << "cannot run the X server as " << ALTRO_UTENTE << " (root)";
+    if (!altro_ipc && !utente_cambiabile())
+        GTEST_SKIP() << "cannot run the X server as " << ALTRO_UTENTE << " (root)";
     const modello::classificatore& c = *k.c;
     const unsigned seme = 11;
     std::vector<modello::punto_classificato> punti = modello::punti(c, seme);
@@ -112,7 +116,8 @@ TEST_P(MemoriaSeparata, ClassifierDrawsTheModelsWindow) {
     ASSERT_TRUE(p.attendi_attesa(120)) << "never reached its key wait: " << p.errori();
     Immagine im = attendi_immagine([&](const Immagine& i) { return i.pixel == attesa.pixel; });
     EXPECT_TRUE(im.pixel == attesa.pixel) << "the window is not the model's";
-    if (im.pixel != attesa.pixel) salva_ppm(im, ::testing::TempDir() + nome_lontano(k) + "-memoria-separata.ppm");
+    if (im.pixel != attesa.pixel)
+        salva_ppm(im, ::testing::TempDir() + nome_lontano(k) + "-memoria-separata.ppm");
     EXPECT_EQ(p.uscita(), testo);
     // The pixels went through the connection: the window has no segment.
     for (int id : segmenti_di(p.pid())) {
@@ -127,11 +132,10 @@ TEST_P(MemoriaSeparata, ClassifierDrawsTheModelsWindow) {
     EXPECT_EQ(p.errori(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Classificatori, MemoriaSeparata,
-                         testing::Values(caso_lontano{server_lontano::altro_ipc, &modello::unit_classifier()},
-                                         caso_lontano{server_lontano::altro_ipc, &modello::net_classifier()},
-                                         caso_lontano{server_lontano::altro_utente, &modello::unit_classifier()},
-                                         caso_lontano{server_lontano::altro_utente, &modello::net_classifier()}),
-                         [](const testing::TestParamInfo<caso_lontano>& info) {
-                             return nome_lontano(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Classificatori, MemoriaSeparata,
+    testing::Values(caso_lontano{server_lontano::altro_ipc, &modello::unit_classifier()},
+                    caso_lontano{server_lontano::altro_ipc, &modello::net_classifier()},
+                    caso_lontano{server_lontano::altro_utente, &modello::unit_classifier()},
+                    caso_lontano{server_lontano::altro_utente, &modello::net_classifier()}),
+    [](const testing::TestParamInfo<caso_lontano>& info) { return nome_lontano(info.param); });

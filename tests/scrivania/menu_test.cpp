@@ -67,7 +67,8 @@ class Scrivania {
     Scrivania() {
         for (const char* cartella : {"terminali", "programmi", "strumenti"})
             fs::create_directory(tmp_.percorso / cartella);
-        for (const char* strumento : {"readlink", "basename", "script", "mktemp", "stty", "wc", "tee", "tr", "rm", "cat"})
+        for (const char* strumento :
+             {"readlink", "basename", "script", "mktemp", "stty", "wc", "tee", "tr", "rm", "cat"})
             fs::create_symlink(fs::path("/usr/bin") / strumento, tmp_.percorso / "strumenti" / strumento);
         fs::create_symlink(TERMINALE, tmp_.percorso / "strumenti/percettroni-terminal");
         mkfifo(tastiera().c_str(), 0600);
@@ -89,7 +90,8 @@ class Scrivania {
                 tra_apici(registro()) +
                 "\n"
                 "while [ $# -gt 0 ]; do case $1 in -e|-x|--) shift; break ;; esac; shift; done\n"
-                "case $(basename \"$0\") in lxterminal) comando=$1 ;; *) comando=$(printf \"'%s' \" \"$@\") ;; esac\n"
+                "case $(basename \"$0\") in lxterminal) comando=$1 ;; *) comando=$(printf \"'%s' \" \"$@\") "
+                ";; esac\n"
                 "SHELL=/bin/sh exec script -qfec \"$comando\" /dev/null\n");
     }
     // x-terminal-emulator, the alternative that names the system's terminal.
@@ -106,9 +108,10 @@ class Scrivania {
     // A stand-in program by this name that prints `righe` numbered lines, a line on stderr, and
     // ends with status 3.
     void programma_lungo(const std::string& nome, int righe) {
-        scrivi_eseguibile(tmp_.percorso / "programmi" / nome,
-                          "#!/bin/sh\ni=0\nwhile [ $i -lt " + std::to_string(righe) +
-                              " ]; do i=$((i + 1)); echo \"riga $i\"; done\necho 'sullo stderr' >&2\nexit 3\n");
+        scrivi_eseguibile(
+            tmp_.percorso / "programmi" / nome,
+            "#!/bin/sh\ni=0\nwhile [ $i -lt " + std::to_string(righe) +
+                " ]; do i=$((i + 1)); echo \"riga $i\"; done\necho 'sullo stderr' >&2\nexit 3\n");
     }
     // The program of this build by this name.
     void programma_vero(const std::string& nome) {
@@ -148,7 +151,8 @@ std::string senza_ritorni(std::string testo) {
 }
 
 // Waits for the last line, sees that the terminal stays open, sends Enter; its exit status.
-int chiudi_dopo_ultima_riga(Processo& p, const Scrivania& s, double secondi, const std::string& ultima = ULTIMA_RIGA) {
+int chiudi_dopo_ultima_riga(Processo& p, const Scrivania& s, double secondi,
+                            const std::string& ultima = ULTIMA_RIGA) {
     EXPECT_TRUE(p.attendi_testo(ultima.substr(0, ultima.size() - 1), secondi)) << p.uscita();
     EXPECT_FALSE(p.attendi(0.3)) << "the terminal closed by itself";
     s.premi('\n');
@@ -174,7 +178,8 @@ TEST_P(Voce, EveryExecLineKeepsItsTerminalOpen) {
         s.programma_finto(nome);
         Processo p(s.comando(exec));
         EXPECT_EQ(chiudi_dopo_ultima_riga(p, s, 20), 3);
-        std::vector<std::string> attesi = {"xterm", "-geometry", GEOMETRIA, "-sl", RIGHE_TENUTE, "-e", TERMINALE};
+        std::vector<std::string> attesi = {"xterm",      "-geometry", GEOMETRIA, "-sl",
+                                           RIGHE_TENUTE, "-e",        TERMINALE};
         attesi.insert(attesi.end(), exec.begin() + 1, exec.end());
         EXPECT_EQ(s.registrato(), attesi);
         std::string riga = exec[1];
@@ -234,7 +239,8 @@ TEST_P(Terminale, OpensTheOneFoundWithTheSizeItTakes) {
     if (c.una_riga) {
         attesi.push_back("'" + TERMINALE + "' 'net_trainer' '--gate' 'OR'");
     } else {
-        for (const char* parola : {TERMINALE.c_str(), "net_trainer", "--gate", "OR"}) attesi.push_back(parola);
+        for (const char* parola : {TERMINALE.c_str(), "net_trainer", "--gate", "OR"})
+            attesi.push_back(parola);
     }
     EXPECT_EQ(s.registrato(), attesi);
     EXPECT_EQ(senza_ritorni(p.uscita()), "net_trainer --gate OR\nsullo stderr\n\n" + FINE);
@@ -274,8 +280,8 @@ TEST(Menu, RealProgramsLeaveTheirWholeTraceAndMessage) {
         // Its 220,000 lines are more than the terminal keeps: the pager is offered.
         EXPECT_EQ(chiudi_dopo_ultima_riga(p, s, 120, RILEGGI), 0);
         EXPECT_EQ(senza_ritorni(p.uscita()), simulatore::simula_unit_trainer(2, seme).testo +
-                                                 "La porta XOR non è stata appresa in 10000 epoche\n\n" + RILEGGI +
-                                                 "\n");
+                                                 "La porta XOR non è stata appresa in 10000 epoche\n\n" +
+                                                 RILEGGI + "\n");
     }
     {
         Scrivania s;
@@ -341,7 +347,8 @@ TEST_P(Traccia, LongerThanTheTerminalKeepsIsOfferedInThePager) {
         s.premi('\n');
         // The terminal echoes the key and Enter.
         atteso += (volta == 1 ? "L\n" : "l\n") + traccia + RILEGGI;
-        for (double limite = adesso() + 30; senza_ritorni(p.uscita()) != atteso && adesso() < limite;) dormi(0.02);
+        for (double limite = adesso() + 30; senza_ritorni(p.uscita()) != atteso && adesso() < limite;)
+            dormi(0.02);
         ASSERT_EQ(senza_ritorni(p.uscita()), atteso) << "after L, time " << volta;
     }
     EXPECT_FALSE(p.attendi(0.3)) << "the terminal closed by itself";
@@ -355,7 +362,8 @@ TEST_P(Traccia, LongerThanTheTerminalKeepsIsOfferedInThePager) {
 INSTANTIATE_TEST_SUITE_P(Terminali, Traccia,
                          testing::Values(caso_traccia{"XtermKeepsItWhole", "xterm", 10000, false},
                                          caso_traccia{"LongerThanXtermKeeps", "xterm", 32100, true},
-                                         caso_traccia{"UnknownScrollbackOneScreen", "gnome-terminal", 20, false},
+                                         caso_traccia{"UnknownScrollbackOneScreen", "gnome-terminal", 20,
+                                                      false},
                                          caso_traccia{"UnknownScrollbackLonger", "gnome-terminal", 30, true}),
                          [](const testing::TestParamInfo<caso_traccia>& info) { return info.param.nome; });
 

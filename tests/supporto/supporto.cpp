@@ -255,7 +255,8 @@ bool utente_cambiabile() { return geteuid() == 0 && getpwnam(ALTRO_UTENTE) != nu
 
 bool diventa_altro_utente() {
     const passwd* chi = getpwnam(ALTRO_UTENTE);
-    return chi != nullptr && setgroups(0, nullptr) == 0 && setgid(chi->pw_gid) == 0 && setuid(chi->pw_uid) == 0;
+    return chi != nullptr && setgroups(0, nullptr) == 0 && setgid(chi->pw_gid) == 0 &&
+           setuid(chi->pw_uid) == 0;
 }
 
 Xvfb::Xvfb(bool gestore_finestre, bool memoria_separata, bool altro_utente) {
