@@ -74,7 +74,13 @@ in_pausa() {
   # The title comes before the window shows: a key sent meanwhile is lost, and sent again.
   local volte=0
   until [ -n "$(xdotool search --name " - epoca 1/[0-9]* - in pausa" 2>/dev/null)" ]; do
-    ((volte++ < 50)) || { echo "$1 never moved to epoch 1" >&2; return 1; }
+    if ((volte++ >= 50)); then
+      # Counted, and left out of the figures, rather than the whole run lost.
+      echo "$1 never moved to epoch 1" >&2
+      echo "$1" >>"$DATI/mancate"
+      ferma
+      return 0
+    fi
     xdotool search --onlyvisible --name " - epoca 0/" windowfocus --sync key Right 2>/dev/null || true
     sleep 0.2
   done
@@ -121,4 +127,8 @@ cella() { echo "$(percento "$(mediana <"$DATI/$1")") ($(percento "$(massimo <"$D
     [ "$gestore" = Xwayland ] && nome="Xwayland (weston, headless)"
     echo "| $nome | $(mediana <"$DATI/carico_$gestore") ($(sort -g "$DATI/carico_$gestore" | head -n 1)–$(massimo <"$DATI/carico_$gestore")) | $(cella "attesa_${gestore}_unit_trainer") | $(cella "attesa_${gestore}_net_trainer") | $(cella "attesa_${gestore}_unit_classifier") | $(cella "attesa_${gestore}_net_classifier") | $(cella "pausa_${gestore}_unit_trainer") | $(cella "pausa_${gestore}_net_trainer_porta_XOR") |"
   done
+  if [ -s "$DATI/mancate" ]; then
+    echo
+    echo "Paused runs left out, their key to epoch 1 never taken: $(wc -l <"$DATI/mancate")."
+  fi
 } | tee /dev/stderr | sostituisci_sezione inattivo "$RAPPORTO"
