@@ -78,3 +78,50 @@ per_giro() {
 macchina() {
   echo "Run on $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores ($(uname -m), $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)), $GIRI runs of each, interleaved; medians."
 }
+
+# adesso: seconds on the clock, with nanoseconds.
+adesso() { date +%s.%N; }
+
+# cpu PID: CPU seconds (user + system, all threads) of a process so far.
+cpu() { awk -v tick="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); print ($12 + $13) / tick }' "/proc/$1/stat"; }
+
+# quota PID: the share of one CPU the process takes over $SECONDI seconds.
+quota() {
+  local c0 t0
+  c0=$(cpu "$1")
+  t0=$(adesso)
+  sleep "$SECONDI"
+  awk -v c0="$c0" -v c1="$(cpu "$1")" -v t0="$t0" -v t1="$(adesso)" 'BEGIN { print (c1 - c0) / (t1 - t0) }'
+}
+
+# attendi_titolo TEXT: waits (up to 30 s) until a window's title holds TEXT.
+attendi_titolo() {
+  local fine=$((SECONDS + 30))
+  while ((SECONDS < fine)); do
+    [ -n "$(xdotool search --name "$1" 2>/dev/null)" ] && return 0
+    sleep 0.01
+  done
+  echo "no window titled '$1'" >&2
+  return 1
+}
+
+# percento SHARE: the share of a CPU as a percentage with one decimal.
+percento() { awk -v v="$1" 'BEGIN { printf "%.1f %%", v * 100 }'; }
+
+# massimo: the largest of the numbers on standard input.
+massimo() { sort -g | tail -n 1; }
+
+# avvia_gestore NAME: starts the window manager NAME (openbox, metacity or fluxbox) on $DISPLAY in
+# its plainest way, with a home folder of its own, and waits until it frames new windows; its pid
+# in GESTORE_PID.
+avvia_gestore() {
+  local casa
+  casa=$(mktemp -d)
+  case "$1" in
+    openbox) HOME=$casa openbox --sm-disable >/dev/null 2>&1 & ;;
+    metacity) HOME=$casa metacity --sm-disable --no-composite >/dev/null 2>&1 & ;;
+    *) HOME=$casa "$1" >/dev/null 2>&1 & ;;
+  esac
+  GESTORE_PID=$!
+  "$STRUMENTI/attesa" pronto
+}

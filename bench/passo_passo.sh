@@ -21,32 +21,8 @@ GIRI_ATTESA=${GIRI_ATTESA:-5}
 SECONDI=${SECONDI:-5}
 # unit_trainer on AND with seed 1 (time() fixed), net_trainer on XOR: always the same replays.
 export PERCETTRONI_TEMPO=1
-precarica=$BUILD/tests/libtempo_fisso.so
+precarica=$TEMPO_FISSO
 allenatori=("$BUILD/bin/unit_trainer" "$BUILD/test-bin/net_trainer_porta_XOR")
-
-adesso() { date +%s.%N; }
-# CPU seconds (user + system, all threads) of a process so far.
-cpu() { awk -v tick="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); print ($12 + $13) / tick }' "/proc/$1/stat"; }
-
-# attendi_titolo TEXT: waits (up to 30 s) until the program's window title holds TEXT.
-attendi_titolo() {
-  local fine=$((SECONDS + 30))
-  while ((SECONDS < fine)); do
-    [ -n "$(xdotool search --name "$1" 2>/dev/null)" ] && return 0
-    sleep 0.01
-  done
-  echo "no window titled '$1'" >&2
-  return 1
-}
-
-# quota PID: the share of one CPU the process takes over SECONDI seconds.
-quota() {
-  local c0 t0
-  c0=$(cpu "$1")
-  t0=$(adesso)
-  sleep "$SECONDI"
-  awk -v c0="$c0" -v c1="$(cpu "$1")" -v t0="$t0" -v t1="$(adesso)" 'BEGIN { print (c1 - c0) / (t1 - t0) }'
-}
 
 avvia() {
   LD_PRELOAD=$precarica "$1" --step >/dev/null &
@@ -102,8 +78,6 @@ for _ in $(seq 1 "$GIRI"); do
   awk -v t0="$t0" -v t1="$(adesso)" 'BEGIN { print t1 - t0 }' >>"$DATI/tasto_pavimento"
 done
 
-percento() { awk -v v="$1" 'BEGIN { printf "%.1f %%", v * 100 }'; }
-massimo() { sort -g | tail -n 1; }
 riga() {  # riga LABEL NAME
   echo "| $1 | $(percento "$(mediana <"$DATI/pausa_$2")") | $(percento "$(massimo <"$DATI/pausa_$2")") | $(percento "$(mediana <"$DATI/attesa_$2")") | $(percento "$(massimo <"$DATI/attesa_$2")") | $(ms "$(mediana <"$DATI/tasto_$2")") / $(ms "$(massimo <"$DATI/tasto_$2")") |"
 }

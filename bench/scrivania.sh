@@ -45,8 +45,6 @@ for giro in $(seq 1 "$GIRI"); do
   "$STRUMENTI/attesa" chiudi bloccata "$precarica" -- "$BUILD/test-bin/unit_trainer_porta_XOR" >>"$DATI/bloccata_allenatore"
 done
 
-percento() { awk -v v="$1" 'BEGIN { printf "%.1f %%", v * 100 }'; }
-massimo() { sort -g | tail -n 1; }
 riga() {  # riga LABEL NAME
   local chiusura="—"
   [ -f "$DATI/chiudi_$2" ] && chiusura="$(ms "$(mediana <"$DATI/chiudi_$2")") / $(ms "$(massimo <"$DATI/chiudi_$2")")"

@@ -13,6 +13,12 @@
 
 namespace {
 
+// Only this process's user may read or write the window's pixels: the library asks for 0777, which
+// lets any local user read the window and draw into it. A server that cannot attach a segment so
+// private (one run by another user, or one that cannot tell who its client is) fails the probe,
+// and the pixels go through the connection instead.
+constexpr int MODO_SEGMENTO = 0600;
+
 using fa_segmento = int (*)(key_t, size_t, int);
 using attacca_segmento = void* (*)(int, const void*, int);
 using interroga_estensione = Bool (*)(Display*);
@@ -94,11 +100,11 @@ bool server_legge_la_memoria(Display* d) {
         return false;
     }
     bool legge = false;
-    // Through the program's own shmget: marked for removal as it is made. Readable by all, as
-    // the library's own: a server that cannot tell who the client is lets only such be read.
+    // Through the program's own shmget: marked for removal as it is made, and with the mode the
+    // window's own segment will have, so the probe answers for that one.
     info.shmid =
         shmget(IPC_PRIVATE, static_cast<size_t>(im->bytes_per_line) * static_cast<size_t>(im->height),
-               IPC_CREAT | 0644);
+               IPC_CREAT | MODO_SEGMENTO);
     void* attacco = info.shmid < 0 ? nullptr : shmat(info.shmid, nullptr, 0);
     if (attacco != nullptr && attaccato(attacco)) {
         info.shmaddr = im->data = static_cast<char*>(attacco);
@@ -136,13 +142,15 @@ void prepara_memoria_condivisa() {
 
 extern "C" {
 
-// A new private segment is attached and marked for removal before any signal can end the process
-// in between: only SIGKILL, which nothing holds back, can still come between the two system calls.
+// A new private segment is made for this process's user alone, then attached and marked for
+// removal before any signal can end the process in between: only SIGKILL, which nothing holds
+// back, can still come between the two system calls.
 int shmget(key_t chiave, size_t byte, int opzioni) {
     prepara_memoria_condivisa();
     if (chiave != IPC_PRIVATE) {
         return vero_shmget(chiave, byte, opzioni);
     }
+    opzioni = (opzioni & ~0777) | MODO_SEGMENTO;
     sigset_t tutti;
     sigset_t maschera;
     sigfillset(&tutti);

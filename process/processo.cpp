@@ -143,6 +143,8 @@ void controlla_stampe_alla_fine(int (*errore)()) {
 
 double avvia_grafica(const char* programma, double zoom) {
     disposizioni prima = disposizioni_attuali();
+    // The library makes its window at its start, and another client may destroy it at once.
+    prendi_errori_x();
     avvia_libreria(prima, SYSTEM_AUTODETECT, programma);
     prepara_sorveglianza();
     int tastiera = install_keyboard();

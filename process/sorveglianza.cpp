@@ -380,13 +380,19 @@ void fine_della_libreria() {
 
 }  // namespace
 
-void prepara_sorveglianza() {
+void prendi_errori_x() {
     traduci_messaggi_di_fine();
+    // Xlib asks this before any other call of a program whose threads share a connection; the
+    // library asks it again at its start, which changes nothing then.
+    XInitThreads();
+    XSetErrorHandler(errore_x);
+    XSetIOErrorHandler(display_perso);
+}
+
+void prepara_sorveglianza() {
     if (_xwin.display != nullptr) {
         conosci_estensioni(_xwin.display);
     }
-    XSetErrorHandler(errore_x);
-    XSetIOErrorHandler(display_perso);
     if (avviso[0] >= 0 || pipe2(avviso, O_CLOEXEC | O_NONBLOCK) == 0) {
         // The library takes the callback before the window exists, so a close sent as soon as
         // the window shows is never lost.

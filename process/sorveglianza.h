@@ -2,9 +2,14 @@
 // client, the X server lost, output that could not be written. Internal to the process layer.
 #pragma once
 
-// Before the window shows: its close button is taken from the first moment, and the errors of
-// the X connection end the program with a line of its own instead of Xlib's exit(). Asks the X
-// server for the numbers of the extensions the program uses, to name a failed request.
+// Before the library opens its X connection and makes the window: from then on every error of an
+// X connection (a window destroyed while it is being made, a lost server, a refused request) ends
+// the program with a line of its own instead of Xlib's raw text and exit(), which at that moment
+// may deadlock against the library's thread.
+void prendi_errori_x();
+
+// Before the window shows: its close button is taken from the first moment. Asks the X server for
+// the numbers of the extensions the program uses, to name a failed request.
 void prepara_sorveglianza();
 
 // Once the window exists, before it is shown: a thread of this layer watches it (destroyed from

@@ -13,3 +13,5 @@ PACCHETTI_TEST+=(locales)
 # Two more window managers, each of which maps a new window in its own way, for the window
 # destroyed while it is being mapped.
 PACCHETTI_TEST+=(fluxbox metacity)
+# What only a benchmark needs: weston, headless, with its Xwayland (bench/inattivo.sh).
+PACCHETTI_BENCH=(weston xwayland)

@@ -1,4 +1,4 @@
-// A run that loses its window: destroyed by another client while it is being mapped, destroyed
+// A run that loses its window: destroyed by another client while it is being made or mapped, destroyed
 // or its X server ended while the trace goes to a file, or a request of its X connection that
 // fails. Each ends with status 1 and a line that says what happened; what it wrote is the start
 // of its whole text, in whole lines.
@@ -66,6 +66,51 @@ INSTANTIATE_TEST_SUITE_P(Gestori, DistruttaAlMappare,
                          [](const testing::TestParamInfo<caso_mappa>& info) {
                              return nome_mappa(info.param);
                          });
+
+// ---- A window destroyed while it is being made
+
+namespace {
+
+struct caso_nascita {
+    const char* gestore;  // the window manager
+    const char* nome;
+};
+
+std::string nome_nascita(const caso_nascita& c) { return std::string(c.gestore) + "_" + c.nome; }
+
+void PrintTo(const caso_nascita& c, std::ostream* os) { *os << nome_nascita(c); }
+
+class DistruttaNascendo : public testing::TestWithParam<caso_nascita> {};
+
+}  // namespace
+
+// Another client destroys the window 0 to 6 ms after the X server made it, every 500 us: while
+// the library still makes it at its start, names it, asks the server about shared memory, or
+// maps it. Every run ends with the program's own line and status 1, never Xlib's raw text of the
+// failed request nor a hang, has printed whole lines of its text at most, and leaves no shared
+// memory.
+TEST_P(DistruttaNascendo, EndsWithItsOwnLine) {
+    const caso_nascita& c = GetParam();
+    Xvfb x{std::string(c.gestore)};
+    const std::string intero = fine::testo_intero(c.nome);
+    for (long us = 0; us <= 6000; us += 500) {
+        std::vector<std::string> ambiente =
+            con_precarica(con_seme(fine::SEME), precaricata("distruzione_alla_nascita"));
+        ambiente.push_back("PERCETTRONI_RITARDO_US=" + std::to_string(us));
+        Processo p(fine::eseguibile(c.nome), ambiente);
+        ASSERT_TRUE(p.attendi(20)) << us << " us: hangs; main thread: " << p.dove();
+        EXPECT_EQ(descrivi_stato(p.stato()), "exit status 1") << us << " us";
+        EXPECT_EQ(p.errori(), DISTRUTTA) << us << " us";
+        EXPECT_TRUE(fine::righe_iniziali(intero, p.uscita())) << us << " us";
+        EXPECT_EQ(fine::segmenti_lasciati(p.pid()), 0) << us << " us: shared memory left behind";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gestori, DistruttaNascendo,
+    testing::Values(caso_nascita{"fluxbox", "unit_classifier"}, caso_nascita{"fluxbox", "net_trainer"},
+                    caso_nascita{"openbox", "unit_trainer"}, caso_nascita{"metacity", "net_classifier"}),
+    [](const testing::TestParamInfo<caso_nascita>& info) { return nome_nascita(info.param); });
 
 // ---- The window lost while stdout is a file
 

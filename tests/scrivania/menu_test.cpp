@@ -33,6 +33,10 @@ const std::string ULTIMA_RIGA = "Premi Invio per chiudere questa finestra.\n";
 // The terminal echoes the Enter that closes it.
 const std::string FINE = ULTIMA_RIGA + "\n";
 const std::string GEOMETRIA = "110x40-0-0";
+// The scrollback asked of a terminal that takes one, and the line that offers the pager where a
+// trace is longer than the terminal keeps.
+const std::string RIGHE_TENUTE = "32000";
+const std::string RILEGGI = "Invio chiude; L rilegge la traccia\n";
 // Ctrl+C as a terminal's keyboard sends it.
 const char ETX = '\x03';
 
@@ -78,7 +82,8 @@ class Scrivania {
     Scrivania() {
         for (const char* cartella : {"terminali", "programmi", "strumenti"})
             fs::create_directory(tmp_.percorso / cartella);
-        for (const char* strumento : {"readlink", "basename", "script"})
+        for (const char* strumento :
+             {"readlink", "basename", "script", "mktemp", "stty", "wc", "tee", "tr", "rm", "cat"})
             fs::create_symlink(fs::path("/usr/bin") / strumento, tmp_.percorso / "strumenti" / strumento);
         fs::create_symlink(TERMINALE, tmp_.percorso / "strumenti/percettroni-terminal");
         mkfifo(tastiera().c_str(), 0600);
@@ -90,7 +95,8 @@ class Scrivania {
     Scrivania& operator=(const Scrivania&) = delete;
 
     // A stand-in terminal by this name: it records its name and arguments, then runs what
-    // follows -e, -x or -- on a pseudo-terminal whose output is its stdout.
+    // follows -e, -x or -- on a pseudo-terminal whose output is its stdout (lxterminal's -e takes
+    // the command as one line, which it splits as a shell does).
     void terminale(const std::string& nome) {
         scrivi_eseguibile(
             tmp_.percorso / "terminali" / nome,
@@ -99,7 +105,8 @@ class Scrivania {
                 tra_apici(registro()) +
                 "\n"
                 "while [ $# -gt 0 ]; do case $1 in -e|-x|--) shift; break ;; esac; shift; done\n"
-                "comando=$(printf \"'%s' \" \"$@\")\n"
+                "case $(basename \"$0\") in lxterminal) comando=$1 ;; *) comando=$(printf \"'%s' \" \"$@\") "
+                ";; esac\n"
                 "SHELL=/bin/sh exec script -qfec \"$comando\" /dev/null\n");
     }
     // x-terminal-emulator, the alternative that names the system's terminal.
@@ -112,6 +119,14 @@ class Scrivania {
     void programma_finto(const std::string& nome) {
         scrivi_eseguibile(tmp_.percorso / "programmi" / nome,
                           "#!/bin/sh\necho \"$(basename \"$0\")\" \"$@\"\necho 'sullo stderr' >&2\nexit 3\n");
+    }
+    // A stand-in program by this name that prints `righe` numbered lines, a line on stderr, and
+    // ends with status 3.
+    void programma_lungo(const std::string& nome, int righe) {
+        scrivi_eseguibile(
+            tmp_.percorso / "programmi" / nome,
+            "#!/bin/sh\ni=0\nwhile [ $i -lt " + std::to_string(righe) +
+                " ]; do i=$((i + 1)); echo \"riga $i\"; done\necho 'sullo stderr' >&2\nexit 3\n");
     }
     // The program of this build by this name.
     void programma_vero(const std::string& nome) {
@@ -151,8 +166,9 @@ std::string senza_ritorni(std::string testo) {
 }
 
 // Waits for the last line, sees that the terminal stays open, sends Enter; its exit status.
-int chiudi_dopo_ultima_riga(Processo& p, const Scrivania& s, double secondi) {
-    EXPECT_TRUE(p.attendi_testo(ULTIMA_RIGA.substr(0, ULTIMA_RIGA.size() - 1), secondi)) << p.uscita();
+int chiudi_dopo_ultima_riga(Processo& p, const Scrivania& s, double secondi,
+                            const std::string& ultima = ULTIMA_RIGA) {
+    EXPECT_TRUE(p.attendi_testo(ultima.substr(0, ultima.size() - 1), secondi)) << p.uscita();
     EXPECT_FALSE(p.attendi(0.3)) << "the terminal closed by itself";
     s.premi('\n');
     EXPECT_TRUE(p.attendi(10));
@@ -177,7 +193,8 @@ TEST_P(Voce, EveryExecLineKeepsItsTerminalOpen) {
         s.programma_finto(nome);
         Processo p(s.comando(exec));
         EXPECT_EQ(chiudi_dopo_ultima_riga(p, s, 20), 3);
-        std::vector<std::string> attesi = {"xterm", "-geometry", GEOMETRIA, "-e", TERMINALE};
+        std::vector<std::string> attesi = {"xterm",      "-geometry", GEOMETRIA, "-sl",
+                                           RIGHE_TENUTE, "-e",        TERMINALE};
         attesi.insert(attesi.end(), exec.begin() + 1, exec.end());
         EXPECT_EQ(s.registrato(), attesi);
         std::string riga = exec[1];
@@ -197,6 +214,7 @@ struct caso_terminale {
     const char* di_sistema;           // what x-terminal-emulator resolves to ("": none)
     std::vector<std::string> altri;   // other terminals on PATH
     std::vector<std::string> attesi;  // the terminal's name and arguments before the command
+    bool una_riga = false;            // the command given as one line, each word in quotes
 };
 
 void PrintTo(const caso_terminale& c, std::ostream* os) { *os << c.nome; }
@@ -211,7 +229,9 @@ const caso_terminale casi_terminale[] = {
      "xfce4-terminal.wrapper",
      {"xfce4-terminal"},
      {"xfce4-terminal", "--geometry=" + GEOMETRIA, "-x"}},
-    {"Urxvt", "urxvt", {}, {"urxvt", "-geometry", GEOMETRIA, "-e"}},
+    {"Urxvt", "urxvt", {}, {"urxvt", "-geometry", GEOMETRIA, "-sl", RIGHE_TENUTE, "-e"}},
+    // A size and no place.
+    {"LXTerminal", "lxterminal", {}, {"lxterminal", "--geometry=110x40", "-e"}, true},
     // A terminal whose command line is not known: the alternative's own -e, at its own size.
     {"UnknownTerminal", "kitty", {"xterm"}, {"x-terminal-emulator", "-e"}},
     // No alternative: the first known terminal found.
@@ -231,7 +251,12 @@ TEST_P(Terminale, OpensTheOneFoundWithTheSizeItTakes) {
     Processo p(s.comando({"percettroni-terminal", "net_trainer", "--gate", "OR"}));
     EXPECT_EQ(chiudi_dopo_ultima_riga(p, s, 20), 3);
     std::vector<std::string> attesi = c.attesi;
-    for (const char* parola : {TERMINALE.c_str(), "net_trainer", "--gate", "OR"}) attesi.push_back(parola);
+    if (c.una_riga) {
+        attesi.push_back("'" + TERMINALE + "' 'net_trainer' '--gate' 'OR'");
+    } else {
+        for (const char* parola : {TERMINALE.c_str(), "net_trainer", "--gate", "OR"})
+            attesi.push_back(parola);
+    }
     EXPECT_EQ(s.registrato(), attesi);
     EXPECT_EQ(senza_ritorni(p.uscita()), "net_trainer --gate OR\nsullo stderr\n\n" + FINE);
 }
@@ -267,11 +292,12 @@ TEST(Menu, RealProgramsLeaveTheirWholeTraceAndMessage) {
                       std::vector<std::string>{"percettroni-terminal", "unit_trainer", "--gate", "XOR"});
         ASSERT_NE(xor_, comandi.end());
         Processo p(s.comando(*xor_, con_seme(seme)));
-        EXPECT_EQ(chiudi_dopo_ultima_riga(p, s, 120), 0);
+        // Its 220,000 lines are more than the terminal keeps: the pager is offered.
+        EXPECT_EQ(chiudi_dopo_ultima_riga(p, s, 120, RILEGGI), 0);
         EXPECT_EQ(senza_ritorni(p.uscita()), simulatore::simula_unit_trainer(2, seme).testo +
                                                  "La porta XOR non è stata appresa in 10000 epoche; nessuna "
                                                  "ripresa: la mostrano --step e --film\n\n" +
-                                                 FINE);
+                                                 RILEGGI + "\n");
     }
     {
         Scrivania s;
@@ -291,6 +317,71 @@ TEST(Menu, RealProgramsLeaveTheirWholeTraceAndMessage) {
         EXPECT_EQ(senza_ritorni(p.uscita()), atteso + "\n" + FINE);
     }
 }
+
+namespace {
+
+// What the terminal keeps, by its scrollback and the trace's length.
+struct caso_traccia {
+    const char* nome;
+    const char* terminale;
+    int righe;     // the trace's lines on stdout
+    bool rilegge;  // the pager offered
+};
+
+void PrintTo(const caso_traccia& c, std::ostream* os) { *os << c.nome; }
+
+class Traccia : public testing::TestWithParam<caso_traccia> {};
+
+}  // namespace
+
+// A trace that the terminal keeps whole ends with the plain last line; a longer one, or one
+// longer than the screen in a terminal whose scrollback is not known, with the pager's: L shows
+// the whole trace again (the pager here is cat), as often as asked, and Enter closes. The
+// status stays the program's.
+TEST_P(Traccia, LongerThanTheTerminalKeepsIsOfferedInThePager) {
+    const caso_traccia& c = GetParam();
+    Scrivania s;
+    s.terminale_di_sistema(c.terminale);
+    s.programma_lungo("net_trainer", c.righe);
+    // Where the saved trace goes, and is removed from once the terminal closes.
+    cartella_temporanea salvata;
+    Processo p(s.comando({"percettroni-terminal", "net_trainer", "--gate", "XOR"},
+                         {"PAGER=cat", "TMPDIR=" + salvata.percorso.string()}));
+    std::string traccia;
+    for (int i = 1; i <= c.righe; i++) traccia += "riga " + std::to_string(i) + "\n";
+    traccia += "sullo stderr\n";
+    if (!c.rilegge) {
+        EXPECT_EQ(chiudi_dopo_ultima_riga(p, s, 60), 3);
+        EXPECT_EQ(senza_ritorni(p.uscita()), traccia + "\n" + FINE);
+        EXPECT_TRUE(fs::is_empty(salvata.percorso));
+        return;
+    }
+    ASSERT_TRUE(p.attendi_testo(RILEGGI.substr(0, RILEGGI.size() - 1), 60)) << p.uscita();
+    std::string atteso = traccia + "\n" + RILEGGI;
+    for (int volta = 1; volta <= 2; volta++) {
+        s.premi(volta == 1 ? 'L' : 'l');
+        s.premi('\n');
+        // The terminal echoes the key and Enter.
+        atteso += (volta == 1 ? "L\n" : "l\n") + traccia + RILEGGI;
+        for (double limite = adesso() + 30; senza_ritorni(p.uscita()) != atteso && adesso() < limite;)
+            dormi(0.02);
+        ASSERT_EQ(senza_ritorni(p.uscita()), atteso) << "after L, time " << volta;
+    }
+    EXPECT_FALSE(p.attendi(0.3)) << "the terminal closed by itself";
+    s.premi('\n');
+    ASSERT_TRUE(p.attendi(10));
+    EXPECT_EQ(WEXITSTATUS(p.stato()), 3);
+    EXPECT_EQ(senza_ritorni(p.uscita()), atteso + "\n");
+    EXPECT_TRUE(fs::is_empty(salvata.percorso));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminali, Traccia,
+                         testing::Values(caso_traccia{"XtermKeepsItWhole", "xterm", 10000, false},
+                                         caso_traccia{"LongerThanXtermKeeps", "xterm", 32100, true},
+                                         caso_traccia{"UnknownScrollbackOneScreen", "gnome-terminal", 20,
+                                                      false},
+                                         caso_traccia{"UnknownScrollbackLonger", "gnome-terminal", 30, true}),
+                         [](const testing::TestParamInfo<caso_traccia>& info) { return info.param.nome; });
 
 // Ctrl+C in the terminal ends the program (status 130, SIGINT's), not the terminal: the last line
 // still comes, and Enter closes it.

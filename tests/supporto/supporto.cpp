@@ -4,7 +4,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -249,12 +251,23 @@ bool memoria_separabile() {
     return pid > 0 && waitpid(pid, &stato, 0) == pid && WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
 }
 
-Xvfb::Xvfb(bool gestore_finestre, bool memoria_separata)
-    : Xvfb(gestore_finestre, memoria_separata, {1024, 768}) {}
+bool utente_cambiabile() { return geteuid() == 0 && getpwnam(ALTRO_UTENTE) != nullptr; }
 
-Xvfb::Xvfb(schermo s) : Xvfb(false, false, s) {}
+bool diventa_altro_utente() {
+    const passwd* chi = getpwnam(ALTRO_UTENTE);
+    return chi != nullptr && setgroups(0, nullptr) == 0 && setgid(chi->pw_gid) == 0 &&
+           setuid(chi->pw_uid) == 0;
+}
 
-Xvfb::Xvfb(bool gestore_finestre, bool memoria_separata, schermo s) {
+Xvfb::Xvfb(bool gestore_finestre, bool memoria_separata, bool altro_utente)
+    : Xvfb(gestore_finestre, memoria_separata, altro_utente, {1024, 768}) {}
+
+Xvfb::Xvfb(schermo s) : Xvfb(false, false, false, s) {}
+
+Xvfb::Xvfb(bool gestore_finestre, bool memoria_separata, bool altro_utente, schermo s) {
+    // The sockets' folder, made as the servers run by root make it: another user's server would
+    // make it its own.
+    if (altro_utente && mkdir("/tmp/.X11-unix", 01777) == 0) chmod("/tmp/.X11-unix", 01777);
     // The server writes the number it took, once it accepts connections, to the pipe it is
     // given with -displayfd.
     int numero[2];
@@ -269,6 +282,7 @@ Xvfb::Xvfb(bool gestore_finestre, bool memoria_separata, schermo s) {
         const std::string fd = std::to_string(numero[1]);
         const std::string geometria = std::to_string(s.larghezza) + "x" + std::to_string(s.altezza) + "x24";
         if (memoria_separata && unshare(CLONE_NEWIPC) != 0) _exit(127);
+        if (altro_utente && !diventa_altro_utente()) _exit(127);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", geometria.c_str(), "-noreset",
                "-nolisten", "tcp", static_cast<char*>(nullptr));
         _exit(127);

@@ -18,7 +18,9 @@ namespace supporto {
 // With `gestore_finestre`, a window manager (openbox) runs on it too, as on a desktop: it frames
 // the windows (so they no longer start at the screen's corner) and passes on close requests.
 // With `memoria_separata`, the server runs in an IPC namespace of its own, as in a container that
-// shares the X socket and not SysV shared memory: it cannot attach the programs' segments.
+// shares the X socket and not SysV shared memory: it cannot attach the programs' segments. With
+// `altro_utente`, it runs as ALTRO_UTENTE (which takes root), as another user's server does on a
+// shared machine.
 // The size of a screen, in pixels.
 struct schermo {
     int larghezza;
@@ -27,7 +29,7 @@ struct schermo {
 
 class Xvfb {
   public:
-    explicit Xvfb(bool gestore_finestre = false, bool memoria_separata = false);
+    explicit Xvfb(bool gestore_finestre = false, bool memoria_separata = false, bool altro_utente = false);
     // A screen of another size than 1024x768.
     explicit Xvfb(schermo s);
     // With the window manager named: "openbox", "fluxbox" or "metacity", each with a home folder
@@ -41,7 +43,7 @@ class Xvfb {
     pid_t pid() const { return pid_; }
 
   private:
-    Xvfb(bool gestore_finestre, bool memoria_separata, schermo s);
+    Xvfb(bool gestore_finestre, bool memoria_separata, bool altro_utente, schermo s);
     pid_t pid_ = -1;
     pid_t gestore_ = -1;
     std::string display_;
@@ -50,6 +52,14 @@ class Xvfb {
 
 // True when this process may start a server in an IPC namespace of its own (it takes root).
 bool memoria_separabile();
+
+// The user, other than root, whom a test may run a server or a process as; a test without root
+// skips what needs it.
+inline constexpr const char* ALTRO_UTENTE = "nobody";
+// True when this process may run others as ALTRO_UTENTE (it takes root).
+bool utente_cambiabile();
+// In a child process: becomes ALTRO_UTENTE, groups and all; false when it cannot.
+bool diventa_altro_utente();
 
 // How a close request reaches a program's window.
 enum class chiusura {
