@@ -227,8 +227,8 @@ std::string argomento_inatteso(const programma& p, const char* argomento) {
 
 // Reads the weights of every --weights in turn, so that each is checked, and keeps the last;
 // standard input, which can be read once, is read once. The gate the last one's weights were
-// learnt for becomes the scene's without --gate, and a line on stderr says it when --gate names
-// another.
+// learnt for becomes the scene's without --gate (a line on stderr says so when the text does not
+// show it), and a line says it when --gate names another.
 std::string leggi_tutti_i_pesi(const std::vector<std::string>& file, const programma& p, bool porta_data,
                                opzioni* o, std::string* avviso) {
     pesi_letti letti;
@@ -252,6 +252,8 @@ std::string leggi_tutti_i_pesi(const std::vector<std::string>& file, const progr
     }
     if (letti.porta >= 0 && !porta_data) {
         o->tipo = letti.porta;
+    } else if (letti.porta < 0 && !porta_data) {
+        *avviso = avviso_porta_ignota(file.back(), o->tipo);
     } else if (letti.porta >= 0 && letti.porta != o->tipo) {
         *avviso = avviso_porta(file.back(), letti.porta, o->tipo);
     }

@@ -56,6 +56,14 @@ const file_di_prova file_di_prova[] = {
      [] { return std::string("Percettrone:\n\t W1: 0.5, W2: 0.1, bias: \x1b]0;pwned\a\x1b[2J\n"); }},
     {"virgola.txt", [] { return sostituisci(RAPPORTO_RETE_INTERO, "-0.152495", "-0,101339"); }},
     {"due_numeri.txt", [] { return std::string("Percettrone:\n\t W1: 0.5 0.6, W2: 0.1, bias: 0.2\n"); }},
+    // Copies cut short: inside epoch 538 of net_trainer's XOR run, inside the unit's last value.
+    {"tronca.txt",
+     [] {
+         std::string t = simulatore::simula_net_trainer(2).testo;
+         return t.substr(0, t.find("\nEpoca 538\n") + 200);
+     }},
+    {"valore_tronco.txt", [] { return RAPPORTO_UNITA_INTERO.substr(0, RAPPORTO_UNITA_INTERO.size() - 3); }},
+    {"seguito.txt", [] { return RAPPORTO_UNITA_INTERO + "$ \n"; }},
     // A run of unit_trainer on XOR: 10000 epochs and no report.
     {"non_appresa.txt", [] { return simulatore::simula_unit_trainer(2, 1).testo; }},
 };
@@ -299,6 +307,20 @@ const caso_errato errati[] = {
      "--weights «@/non_appresa.txt»: è un'esecuzione di unit_trainer che non ha appreso la sua porta in "
      "10000 "
      "epoche, quindi non ha pesi; serve quella di un'esecuzione che l'abbia appresa"},
+    {"TraceCutShort",
+     "net_classifier",
+     {"--weights", "@/tronca.txt"},
+     "--weights «@/tronca.txt»: si interrompe all'epoca 537 senza rapporto: è una copia incompleta?"},
+    {"ValueCutShort",
+     "unit_classifier",
+     {"--weights", "@/valore_tronco.txt"},
+     "--weights «@/valore_tronco.txt»: riga 3: «W1: 0.042967, W2: 0.029020, bias: -0.0193» si interrompe a "
+     "metà: è una copia incompleta?"},
+    {"TextAfterTheReport",
+     "unit_classifier",
+     {"--weights", "@/seguito.txt"},
+     "--weights «@/seguito.txt»: riga 4: dopo il rapporto segue «$», ma il rapporto di unit_trainer chiude la "
+     "sua uscita"},
     {"ReportCutShort",
      "net_classifier",
      {"--weights", "-"},
