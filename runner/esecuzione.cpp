@@ -58,7 +58,7 @@ file_promesso film{1, {}, false, {}, {}};
 // "unit_trainer: «or.png» non scritto: perché".
 std::string riga_non_scritto(const std::string& percorso, const std::string& perche) {
     return componi(traduci("%s: «%s» non scritto: %s\n"),
-                   {program_invocation_short_name, testo_stampabile(percorso), perche});
+                   {nome_invocato(), testo_stampabile(percorso), perche});
 }
 
 std::string apri(file_promesso* f, const std::string& percorso) {
@@ -185,18 +185,21 @@ int allena_con_traccia(int max_epoche, const passo_campione& campione,
         }
         return epoche;
     } catch (const storia_esaurita& e) {
-        std::fprintf(stderr, traduci("Memoria esaurita: impossibile registrare le rette dell'epoca %d\n"),
-                     e.epoca);
+        std::fputs(componi(traduci("Memoria esaurita: impossibile registrare le rette dell'epoca %s\n"),
+                           {std::to_string(e.epoca)})
+                       .c_str(),
+                   stderr);
         std::exit(1);
     }
 }
 
 void segnala_non_appresa(int tipo, int max_epoche, bool ripresa) {
-    std::fprintf(stderr,
-                 traduci_plurale("La porta %s non è stata appresa in %d epoca\n",
-                                 "La porta %s non è stata appresa in %d epoche\n",
-                                 static_cast<unsigned long>(max_epoche)),
-                 nome_porta(tipo), max_epoche);
+    std::fputs(componi(traduci_plurale("La porta %s non è stata appresa in %s epoca\n",
+                                       "La porta %s non è stata appresa in %s epoche\n",
+                                       static_cast<unsigned long>(max_epoche)),
+                       {nome_porta(tipo), std::to_string(max_epoche)})
+                   .c_str(),
+               stderr);
     if (ripresa) {
         // The failure is replayed: its frames give the picture and the film.
         return;

@@ -265,7 +265,7 @@ std::string leggi_tutti_i_pesi(const std::vector<std::string>& file, const progr
 esito_opzioni analizza_opzioni(int argc, char* argv[], const programma& p) {
     esito_opzioni esito;
     opzioni& o = esito.scelte;
-    o.nome = p.nome;
+    o.nome = nome_invocato();
     o.tipo = p.tipo;
     o.pausa_ms = p.pausa_ms;
     std::vector<std::string> file_pesi;
@@ -451,7 +451,7 @@ opzioni leggi_opzioni(int argc, char* argv[], const programma& p) {
             // bad input like any other.
             e.messaggio = apri_file_richiesti(e.scelte);
             if (e.messaggio.empty()) {
-                if (!e.avviso.empty()) std::fprintf(stderr, "%s: %s\n", p.nome, e.avviso.c_str());
+                if (!e.avviso.empty()) std::fprintf(stderr, "%s: %s\n", nome_invocato(), e.avviso.c_str());
                 return e.scelte;
             }
             break;
@@ -464,7 +464,7 @@ opzioni leggi_opzioni(int argc, char* argv[], const programma& p) {
         case richiesta::errore:
             break;
     }
-    std::fprintf(stderr, "%s: %s\n", p.nome, e.messaggio.c_str());
+    std::fprintf(stderr, "%s: %s\n", nome_invocato(), e.messaggio.c_str());
     std::exit(2);
 }
 

@@ -154,7 +154,7 @@ std::string mostra_forma(std::string_view forma) {
     std::string s;
     for (char c : forma) {
         if (c == '#') {
-            s += "…";
+            s += nel_locale("…");
         } else {
             s += c;
         }
