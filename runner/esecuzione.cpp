@@ -64,7 +64,7 @@ std::string riga_non_scritto(const std::string& percorso, const std::string& per
 std::string apri(file_promesso* f, const std::string& percorso) {
     if (percorso.empty()) return "";
     int e = apri_file_intero(percorso, &f->file);
-    if (e != 0) return spiega_file_non_scrivibile(percorso, e);
+    if (e != 0) return spiega_file_non_scrivibile(percorso, e, f->file.colpa_della_cartella, f->file.tipo);
     f->aperto = true;
     f->finita_prima = riga_non_scritto(percorso, traduci("il programma è finito prima che fosse completo"));
     segna_file_mancante(f->posto, f->finita_prima.c_str());
@@ -96,9 +96,10 @@ void rinuncia(file_promesso* f, const std::string& perche) {
 
 }  // namespace
 
-std::string spiega_file_non_scrivibile(const std::string& percorso, int errore) {
+std::string spiega_file_non_scrivibile(const std::string& percorso, int errore, bool della_cartella,
+                                       unsigned tipo) {
     return componi(traduci("impossibile scrivere «%s»: %s"),
-                   {testo_stampabile(percorso), motivo_scrittura(errore)});
+                   {testo_stampabile(percorso), motivo_destinazione(errore, della_cartella, tipo)});
 }
 
 namespace {
@@ -118,6 +119,12 @@ std::string apri_file_richiesti(const opzioni& o) {
     if (!o.immagine.empty() || !o.film.empty()) occupa_descrittori_standard();
     std::string errore = apri(&immagine, o.immagine);
     if (errore.empty()) errore = apri(&film, o.film);
+    if (errore.empty() && immagine.aperto && film.aperto && stesso_file(immagine.file, film.file)) {
+        // One file cannot hold both: the picture would replace the film, or be written into it.
+        errore = componi(traduci("--save e --film nominano lo stesso file, «%s»: il quadro e la ripresa "
+                                 "vanno in due file"),
+                         {testo_stampabile(o.film)});
+    }
     if (!errore.empty()) abbandona_file();
     return errore;
 }
