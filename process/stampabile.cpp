@@ -79,6 +79,11 @@ std::string fuga(unsigned char c) {
 
 }  // namespace
 
+std::string_view primo_carattere(std::string_view dati) {
+    if (dati.empty()) return dati;
+    return dati.substr(0, (messaggi_in_utf8() ? carattere_utf8(dati) : carattere_del_locale(dati)).lunghezza);
+}
+
 const char* nome_invocato() {
     static const std::string nome = testo_stampabile(program_invocation_short_name);
     return nome.c_str();

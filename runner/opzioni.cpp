@@ -206,6 +206,17 @@ std::string ambigua(const std::vector<option>& v, const std::string& argomento) 
     return quante > 1 ? candidate : "";
 }
 
+// The unknown short option that getopt gave byte by byte, as the whole character it begins: the
+// programs take no short option, so it is the first of its element, which getopt has passed
+// (optind moved on from `prima`) when nothing followed it, and is still in otherwise.
+std::string opzione_corta(int argc, char* argv[], int byte, int prima) {
+    std::string sola = std::string("-") + static_cast<char>(byte);
+    if (static_cast<unsigned char>(byte) < 0x80) return sola;
+    bool passato = optind > prima && sola == argv[optind - 1];
+    if (passato || optind >= argc || argv[optind][0] != '-' || argv[optind][1] != static_cast<char>(byte)) return sola;
+    return std::string("-") + std::string(primo_carattere(argv[optind] + 1));
+}
+
 // The outcome of bad input: nothing to run, and the line that says why.
 esito_opzioni errore(const std::string& messaggio) {
     esito_opzioni e;
@@ -277,6 +288,7 @@ esito_opzioni analizza_opzioni(int argc, char* argv[], const programma& p) {
     optind = 0;
     opterr = 0;
     int c = 0;
+    int prima = optind;
     while ((c = getopt_long(argc, argv, ":", lunghe.data(), nullptr)) != -1) {
         unsigned long long valore = 0;
         switch (c) {
@@ -351,7 +363,7 @@ esito_opzioni analizza_opzioni(int argc, char* argv[], const programma& p) {
                     return errore(componi(traduci("l'opzione --%s non vuole valori: si scrive --%s da sola"),
                                           {nome_opzione(lunghe, optopt), nome_opzione(lunghe, optopt)}));
                 }
-                std::string argomento = optopt != 0 ? std::string("-") + static_cast<char>(optopt)
+                std::string argomento = optopt != 0 ? opzione_corta(argc, argv, optopt, prima)
                                                     : std::string(argv[optind - 1]);
                 std::string candidate = ambigua(lunghe, argomento);
                 if (!candidate.empty()) {
@@ -363,6 +375,7 @@ esito_opzioni analizza_opzioni(int argc, char* argv[], const programma& p) {
                     {testo_stampabile(argomento), p.nome}));
             }
         }
+        prima = optind;
     }
     if (optind < argc) {
         return errore(argomento_inatteso(p, argv[optind]));
