@@ -349,6 +349,18 @@ const caso_errato errati[] = {
      "net_trainer",
      {"--save", "@/quadro.png", "--film", "@/manca/film.gif"},
      "impossibile scrivere «@/manca/film.gif»: la cartella non esiste"},
+    {"SaveOnASocket",
+     "unit_trainer",
+     {"--save", "@/presa"},
+     "impossibile scrivere «@/presa»: è un socket, in cui non si scrive come in un file"},
+    {"SaveAndFilmOnOneFile",
+     "net_trainer",
+     {"--save", "@/x.gif", "--film", "@/x.gif"},
+     "--save e --film nominano lo stesso file, «@/x.gif»: il quadro e la ripresa vanno in due file"},
+    {"SaveAndFilmOnOneFileThroughALink",
+     "unit_trainer",
+     {"--film", "@/rete.txt", "--save", "@/collegamento"},
+     "--save e --film nominano lo stesso file, «@/rete.txt»: il quadro e la ripresa vanno in due file"},
     {"FilmOfAClassifier",
      "net_classifier",
      {"--film", "@/film.gif"},
@@ -417,6 +429,7 @@ TEST_P(InputErrato, OneLineStatusTwoNoWindow) {
     }
     // A symbolic link to itself, and a socket, which cannot be opened as a file.
     std::filesystem::create_symlink("ciclo", cartella.percorso / "ciclo");
+    std::filesystem::create_symlink("rete.txt", cartella.percorso / "collegamento");
     int presa = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un indirizzo{};
     indirizzo.sun_family = AF_UNIX;
