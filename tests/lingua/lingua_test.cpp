@@ -2,6 +2,7 @@
 // Italian under an Italian one, and the programs' own Italian under C or a locale the system does
 // not have; the trace on stdout the same byte for byte in every one of them.
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -29,6 +30,7 @@ struct lingua {
     const char* nome;  // of the test
     const char* lang;
     catalogo legge;
+    bool latin1 = false;  // its character set is ISO-8859-1, that of the messages too
 };
 
 const lingua lingue[] = {
@@ -36,7 +38,23 @@ const lingua lingue[] = {
     {"Italian", "it_IT.UTF-8", catalogo::italiano},
     {"C", "C", catalogo::nessuno},
     {"Unknown", "xx_XX", catalogo::nessuno},
+    {"EnglishLatin1", "en_US.ISO-8859-1", catalogo::inglese, true},
+    {"ItalianLatin1", "it_IT.ISO-8859-1", catalogo::italiano, true},
 };
+
+// A UTF-8 text in ISO-8859-1, each character it lacks as iconv writes it nearest (‘ as ').
+std::string in_latin1(const std::string& utf8) {
+    iconv_t verso = iconv_open("ISO-8859-1//TRANSLIT", "UTF-8");
+    std::string fuori(utf8.size() * 4, '\0');
+    char* dentro = const_cast<char*>(utf8.data());
+    size_t restano = utf8.size();
+    char* scritto = fuori.data();
+    size_t spazio = fuori.size();
+    iconv(verso, &dentro, &restano, &scritto, &spazio);
+    iconv_close(verso);
+    fuori.resize(fuori.size() - spazio);
+    return fuori;
+}
 
 // How a case's program meets its display.
 enum class scena {
@@ -181,6 +199,22 @@ const caso casi[] = {
      "The gate AND was not learnt in 1 epoch\n",
      false,
      traccia_lenta},
+    {"EmptyWeights",
+     "net_classifier",
+     false,
+     {"--weights", "/dev/null"},
+     scena::senza_display,
+     "net_classifier: --weights «/dev/null»: è vuoto; vi va l'uscita di net_trainer, per esempio «net_trainer > "
+     "run.txt»\n",
+     "net_classifier: --weights ‘/dev/null’: is empty; it should hold the output of net_trainer, for example "
+     "‘net_trainer > run.txt’\n"},
+    {"FileNotWritable",
+     "unit_trainer",
+     false,
+     {"--save", "/manca/x.png"},
+     scena::senza_display,
+     "unit_trainer: impossibile scrivere «/manca/x.png»: la cartella non esiste\n",
+     "unit_trainer: cannot write ‘/manca/x.png’: the folder does not exist\n"},
     {"NoDisplay",
      "net_classifier",
      false,
@@ -258,9 +292,10 @@ class Messaggi : public testing::TestWithParam<std::tuple<caso, lingua>> {};
 
 TEST_P(Messaggi, InTheUsersLanguageWithTheSameTrace) {
     const auto& [c, l] = GetParam();
-    const std::string& atteso = l.legge == catalogo::inglese                                ? c.inglese
-                                : l.legge == catalogo::nessuno && !c.senza_catalogo.empty() ? c.senza_catalogo
-                                                                                            : c.italiano;
+    const std::string& in_utf8 = l.legge == catalogo::inglese                                ? c.inglese
+                                 : l.legge == catalogo::nessuno && !c.senza_catalogo.empty() ? c.senza_catalogo
+                                                                                             : c.italiano;
+    const std::string atteso = l.latin1 ? in_latin1(in_utf8) : in_utf8;
     std::optional<Xvfb> server;
     if (c.come != scena::senza_display) server.emplace();
     Processo p(avvio{.eseguibile = c.variante ? variante(c.programma) : programma(c.programma),
