@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -354,5 +355,96 @@ TEST(Installazione, FindsItsCataloguesWhereverItLies) {
                          .ambiente = in_lingua(lang)});
         ASSERT_TRUE(p.attendi(20));
         EXPECT_EQ(p.errori(), atteso) << lang;
+    }
+}
+
+namespace {
+
+// A catalogue whose every translation is the same hostile text: twenty places, places past the
+// last piece and before the first, printf's conversions that write and read (%n, %d), a lone %.
+const std::string OSTILE = "[%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s] %n %d %99$s %2$s %%";
+
+// The template of the sources' messages made into that catalogue, as a .po file: each msgstr the
+// hostile text (with the newline that ends its msgid, which msgfmt asks of a translation).
+std::string catalogo_ostile(const std::string& modello) {
+    std::string po =
+        "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+        "\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n";
+    std::vector<std::string> r = righe(modello);
+    size_t i = 0;
+    while (i < r.size() && !r[i].empty()) i++;  // the template's own header
+    bool a_capo = false;
+    for (; i < r.size(); i++) {
+        if (r[i].starts_with("msgstr")) {
+            po += r[i].substr(0, r[i].find(' ')) + " \"" + OSTILE + (a_capo ? "\\n" : "") + "\"\n";
+            while (i + 1 < r.size() && r[i + 1].starts_with("\"")) i++;
+            continue;
+        }
+        if (r[i].starts_with("msgid ") || (r[i].starts_with("\"") && !r[i].starts_with("\"\""))) {
+            a_capo = r[i].ends_with("\\n\"");
+        }
+        po += r[i] + "\n";
+    }
+    return po;
+}
+
+// One run under the hostile catalogue: its status, and stderr where it is known exactly.
+struct corsa_ostile {
+    const char* programma;
+    std::vector<std::string> argomenti;
+    int stato;
+    std::string errori = "-";  // "-": any line, as long as nothing crashed
+    destino stdout_a = destino::file;
+};
+
+}  // namespace
+
+// A catalogue reached through LANGUAGE, which may hold a relative path, gives each message with
+// the places its translation has, filled by position from the pieces there are, and crashes
+// nothing: no translation is ever a printf format.
+TEST(CatalogoOstile, EveryMessageWithThePlacesItHas) {
+    cartella_temporanea tmp;
+    std::string d = tmp.percorso.string();
+    fs::create_directories(tmp.percorso / "ostile/LC_MESSAGES");
+    std::ofstream(d + "/ostile.po") << catalogo_ostile(leggi_file(PERCETTRONI_SORGENTI "/po/percettroni.pot"));
+    int stato = 0;
+    std::string detto = esegui_comunque("msgfmt -o " + tra_apici(d + "/ostile/LC_MESSAGES/percettroni.mo") + " " +
+                                            tra_apici(d + "/ostile.po"),
+                                        &stato);
+    ASSERT_EQ(stato, 0) << detto;
+    std::string su;
+    for (int k = 0; k < 40; k++) su += "../";
+    std::vector<std::string> ambiente = in_lingua("en_US.UTF-8");
+    ambiente.push_back("LANGUAGE=" + su + d.substr(1) + "/ostile");
+    const std::string porte = "AND, OR, XOR, NAND, NOR, XNOR";
+    const corsa_ostile corse[] = {
+        {"unit_trainer", {"--gate", "foo"}, 2,
+         "unit_trainer: [foo|" + porte + "||||||||||||||||||] %n %d  " + porte + " %\n"},
+        {"unit_trainer", {"--gate", "XOR", "--seed", "1", "--no-window"}, 0,
+         "[XOR|10000||||||||||||||||||] %n %d  10000 %\n"},
+        {"unit_trainer", {"--help"}, 0},
+        {"net_trainer", {"-ñ"}, 2},
+        {"unit_classifier", {"--seed", "x"}, 2},
+        {"net_classifier", {"--weights", "/dev/null"}, 2},
+        {"net_classifier", {"--weights", "/manca.txt"}, 2},
+        {"unit_trainer", {"--save", "/manca/x.png"}, 2},
+        {"unit_trainer", {"--save", "/dev/full", "--seed", "1", "--no-window"}, 1},
+        {"unit_classifier", {"--seed", "1", "--no-window"}, 1, "-", destino::piena},
+        {"net_classifier", {}, 1},
+    };
+    for (const corsa_ostile& c : corse) {
+        SCOPED_TRACE(std::string(c.programma) + " " + (c.argomenti.empty() ? "" : c.argomenti[0]));
+        Processo p(avvio{.eseguibile = programma(c.programma),
+                         .argomenti = c.argomenti,
+                         .senza_display = true,
+                         .ambiente = ambiente,
+                         .stdout_a = c.stdout_a});
+        ASSERT_TRUE(p.attendi(120)) << "still running";
+        EXPECT_EQ(descrivi_stato(p.stato()), "exit status " + std::to_string(c.stato)) << p.errori();
+        if (c.errori != "-") {
+            EXPECT_EQ(p.errori(), c.errori);
+        }
+        EXPECT_EQ(p.errori().find("Sanitizer"), std::string::npos) << p.errori();
+        EXPECT_EQ(p.errori().find("runtime error"), std::string::npos) << p.errori();
     }
 }
