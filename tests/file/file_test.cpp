@@ -419,7 +419,7 @@ TEST_P(FilmDiOgniVista, EndsCleanAndReadsBack) {
     const caso_vista_film& c = GetParam();
     cartella_temporanea cartella;
     fs::path gif = cartella.percorso / "ripresa.gif";
-    std::vector<std::string> argomenti = {"--seed",  "1", "--no-window", "--pause", "20", "--view", c.vista,
+    std::vector<std::string> argomenti = {"--seed",  "2", "--no-window", "--pause", "20", "--view", c.vista,
                                           "--film", gif.string()};
     if (c.ombra) argomenti.push_back("--shade");
     Processo p(avvio{.eseguibile = programma("net_trainer"), .argomenti = argomenti, .senza_display = true});
