@@ -61,9 +61,9 @@ int descrittore_nominato(std::string percorso) {
         if (lstat(percorso.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return -1;
         char reale[PATH_MAX];
         std::string base = base_di(percorso);
-        if (realpath(cartella_di(percorso).c_str(), reale) != nullptr && std::string_view(reale).starts_with(mie) &&
-            std::string_view(reale).ends_with("/fd") && !base.empty() &&
-            base.find_first_not_of("0123456789") == std::string::npos && base.size() < 10) {
+        if (realpath(cartella_di(percorso).c_str(), reale) != nullptr &&
+            std::string_view(reale).starts_with(mie) && std::string_view(reale).ends_with("/fd") &&
+            !base.empty() && base.find_first_not_of("0123456789") == std::string::npos && base.size() < 10) {
             return std::stoi(base);
         }
         if (segui_un_collegamento(&percorso) != 0) return -1;

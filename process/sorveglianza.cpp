@@ -118,8 +118,7 @@ int errore_uscita() {
 // user's language as the C library gives it.
 void dichiara_uscita_perduta(int e) {
     char riga[256];
-    int n = std::snprintf(riga, sizeof riga, "%s: %s: %s\n", nome_invocato(),
-                          messaggi.errore_scrittura,
+    int n = std::snprintf(riga, sizeof riga, "%s: %s: %s\n", nome_invocato(), messaggi.errore_scrittura,
                           strerrordesc_np(e) != nullptr ? std::strerror(e) : "unknown error");
     if (n > 0) {
         scrivi_errore(

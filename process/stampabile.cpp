@@ -104,7 +104,8 @@ std::string testo_stampabile(std::string_view dati) {
             mostrato.append(dati.substr(0, c.lunghezza));
         } else {
             // Every byte of a character that does not show, so that none is cut in its middle.
-            for (std::size_t k = 0; k < c.lunghezza; k++) mostrato += fuga(static_cast<unsigned char>(dati[k]));
+            for (std::size_t k = 0; k < c.lunghezza; k++)
+                mostrato += fuga(static_cast<unsigned char>(dati[k]));
         }
         dati.remove_prefix(c.lunghezza);
         caratteri++;

@@ -93,11 +93,13 @@ std::string motivo_scrittura(int numero) {
 std::string motivo_destinazione(int numero, bool della_cartella, unsigned tipo) {
     if (della_cartella && (numero == EACCES || numero == EPERM)) {
         return numero == EACCES ? traduci("manca il permesso di scrivere nella sua cartella")
-                                : traduci("è il file di un altro utente in una cartella condivisa (con lo sticky "
-                                          "bit, come /tmp), dove solo chi lo possiede può sostituirlo");
+                                : traduci(
+                                      "è il file di un altro utente in una cartella condivisa (con lo sticky "
+                                      "bit, come /tmp), dove solo chi lo possiede può sostituirlo");
     }
     if (della_cartella && numero == EOPNOTSUPP) return traduci("la sua cartella non accetta file nuovi");
     if (numero == ENXIO && tipo == S_IFIFO) return traduci("è una FIFO che nessuno sta leggendo");
-    if (numero == ENXIO && tipo == S_IFSOCK) return traduci("è un socket, in cui non si scrive come in un file");
+    if (numero == ENXIO && tipo == S_IFSOCK)
+        return traduci("è un socket, in cui non si scrive come in un file");
     return motivo_scrittura(numero);
 }

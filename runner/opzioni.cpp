@@ -213,7 +213,8 @@ std::string opzione_corta(int argc, char* argv[], int byte, int prima) {
     std::string sola = std::string("-") + static_cast<char>(byte);
     if (static_cast<unsigned char>(byte) < 0x80) return sola;
     bool passato = optind > prima && sola == argv[optind - 1];
-    if (passato || optind >= argc || argv[optind][0] != '-' || argv[optind][1] != static_cast<char>(byte)) return sola;
+    if (passato || optind >= argc || argv[optind][0] != '-' || argv[optind][1] != static_cast<char>(byte))
+        return sola;
     return std::string("-") + std::string(primo_carattere(argv[optind] + 1));
 }
 
@@ -363,8 +364,8 @@ esito_opzioni analizza_opzioni(int argc, char* argv[], const programma& p) {
                     return errore(componi(traduci("l'opzione --%s non vuole valori: si scrive --%s da sola"),
                                           {nome_opzione(lunghe, optopt), nome_opzione(lunghe, optopt)}));
                 }
-                std::string argomento = optopt != 0 ? opzione_corta(argc, argv, optopt, prima)
-                                                    : std::string(argv[optind - 1]);
+                std::string argomento =
+                    optopt != 0 ? opzione_corta(argc, argv, optopt, prima) : std::string(argv[optind - 1]);
                 std::string candidate = ambigua(lunghe, argomento);
                 if (!candidate.empty()) {
                     return errore(componi(traduci("opzione ambigua: «%s» (può essere %s)"),

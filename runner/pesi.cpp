@@ -58,7 +58,8 @@ bool sei_decimali(std::string_view riga) {
     std::size_t punto = riga.rfind('.');
     if (punto == std::string_view::npos || punto == 0 || riga.size() - punto != 7) return false;
     auto cifra = [](char c) { return c >= '0' && c <= '9'; };
-    return cifra(riga[punto - 1]) && std::all_of(riga.begin() + static_cast<long>(punto) + 1, riga.end(), cifra);
+    return cifra(riga[punto - 1]) &&
+           std::all_of(riga.begin() + static_cast<long>(punto) + 1, riga.end(), cifra);
 }
 
 // How a token stands as a value.
@@ -293,7 +294,8 @@ class lettore {
             altro_titolo_ = true;
         } else if (inizia_con(r, "Epoca ") && leggi_naturale(r.substr(6)) >= 0) {
             chiudi_epoca();
-            if (ultima_epoca_ >= 0 && righe_epoca_ >= righe_di_un_epoca(tipo_)) ultima_intera_ = ultima_epoca_;
+            if (ultima_epoca_ >= 0 && righe_epoca_ >= righe_di_un_epoca(tipo_))
+                ultima_intera_ = ultima_epoca_;
             ultima_epoca_ = leggi_naturale(r.substr(6));
             righe_epoca_ = 0;
             predizioni_.clear();
@@ -339,7 +341,8 @@ class lettore {
     // The last epoch whose lines are all in the text (-1 for none): the one the text ends in
     // counts when all its lines are there, the last one whole (a value with its six decimals).
     long ultima_epoca_intera() const {
-        bool ultima_intera = righe_epoca_ >= righe_di_un_epoca(tipo_) && (!ultima_aperta_ || sei_decimali(ultima_piena_));
+        bool ultima_intera =
+            righe_epoca_ >= righe_di_un_epoca(tipo_) && (!ultima_aperta_ || sei_decimali(ultima_piena_));
         return ultima_intera ? ultima_epoca_ : ultima_intera_;
     }
 
@@ -433,7 +436,7 @@ class lettore {
     std::string sospesi_;
     bool troppo_lunga_ = false;
     bool in_riga_ = false;
-    int numero_ = 0;             // lines read
+    int numero_ = 0;              // lines read
     bool ultima_aperta_ = false;  // the text's last line has no newline after it
     std::string ultima_piena_;    // the last line that was not empty
     // The last heading of this report (0: none yet), the lines after it, and its gate; the first
@@ -555,21 +558,25 @@ std::string spiega_errore_pesi(const pesi_letti& letti, const std::string& perco
         case errore_pesi::interrotta:
             motivo_letto =
                 letti.riga < 0
-                    ? traduci("si interrompe nella prima epoca, la 0, senza rapporto: è una copia incompleta?")
-                    : componi(traduci("si interrompe all'epoca %s senza rapporto: è una copia incompleta?"), {riga});
+                    ? traduci(
+                          "si interrompe nella prima epoca, la 0, senza rapporto: è una copia incompleta?")
+                    : componi(traduci("si interrompe all'epoca %s senza rapporto: è una copia incompleta?"),
+                              {riga});
             break;
         case errore_pesi::prima_del_rapporto:
-            motivo_letto = componi(traduci("si interrompe dopo «%s», prima del rapporto: è una copia incompleta?"),
-                                   {testo_stampabile(letti.trovata)});
+            motivo_letto =
+                componi(traduci("si interrompe dopo «%s», prima del rapporto: è una copia incompleta?"),
+                        {testo_stampabile(letti.trovata)});
             break;
         case errore_pesi::riga_interrotta:
             motivo_letto = componi(traduci("riga %s: «%s» si interrompe a metà: è una copia incompleta?"),
                                    {riga, testo_stampabile(letti.trovata)});
             break;
         case errore_pesi::seguito:
-            motivo_letto = componi(traduci("riga %s: dopo il rapporto segue «%s», ma il rapporto di %s chiude "
-                                           "la sua uscita"),
-                                   {riga, testo_stampabile(letti.trovata), autore});
+            motivo_letto =
+                componi(traduci("riga %s: dopo il rapporto segue «%s», ma il rapporto di %s chiude "
+                                "la sua uscita"),
+                        {riga, testo_stampabile(letti.trovata), autore});
             break;
         case errore_pesi::senza_rapporto:
             motivo_letto =

@@ -17,12 +17,12 @@ namespace {
 
 struct caso_destinazione {
     const char* nome;
-    bool utente;             // run as nobody, not as root
-    const char* prima;       // shell commands that make the target, in the folder $D
-    std::string argomenti;   // after "--seed 1 --no-window", with @ for the folder
-    int stato;               // the exit status
-    std::string errori;      // stderr, with @ for the folder
-    const char* dopo;        // shell commands that describe the target afterwards
+    bool utente;              // run as nobody, not as root
+    const char* prima;        // shell commands that make the target, in the folder $D
+    std::string argomenti;    // after "--seed 1 --no-window", with @ for the folder
+    int stato;                // the exit status
+    std::string errori;       // stderr, with @ for the folder
+    const char* dopo;         // shell commands that describe the target afterwards
     std::string descrizione;  // what they print
 };
 
@@ -67,8 +67,8 @@ const caso_destinazione casi[] = {
      "stat -c %F /dev/stdout; cat \"$D/traccia\" \"$D/rif.png\" | cmp -s - \"$D/uscita\" && echo whole",
      "symbolic link\nwhole\n"},
     // A FIFO goes to its reader; one that nobody reads is refused before the run.
-    {"FifoWithAReader", false, "mkfifo \"$D/t.png\"; cat \"$D/t.png\" >\"$D/letto\" &", "--save @/t.png", 0, "",
-     "wait; stat -c %F \"$D/t.png\"; uguale \"$D/letto\"", "fifo\nthe picture\n"},
+    {"FifoWithAReader", false, "mkfifo \"$D/t.png\"; cat \"$D/t.png\" >\"$D/letto\" &", "--save @/t.png", 0,
+     "", "wait; stat -c %F \"$D/t.png\"; uguale \"$D/letto\"", "fifo\nthe picture\n"},
     {"FifoWithoutReader", false, "mkfifo \"$D/t.png\"", "--save @/t.png", 2,
      "unit_trainer: impossibile scrivere «@/t.png»: è una FIFO che nessuno sta leggendo\n",
      "stat -c %F \"$D/t.png\"", "fifo\n"},
@@ -76,22 +76,25 @@ const caso_destinazione casi[] = {
     {"Symlink", false, "echo vecchio >\"$D/vero.png\"; ln -s vero.png \"$D/l.png\"", "--save @/l.png", 0, "",
      "stat -c %F \"$D/l.png\"; readlink \"$D/l.png\"; uguale \"$D/vero.png\"",
      "symbolic link\nvero.png\nthe picture\n"},
-    {"SymlinkToNoFileYet", false, "mkdir \"$D/sotto\"; ln -s sotto/nuovo.png \"$D/l.png\"", "--save @/l.png", 0,
-     "", "readlink \"$D/l.png\"; uguale \"$D/sotto/nuovo.png\"", "sotto/nuovo.png\nthe picture\n"},
+    {"SymlinkToNoFileYet", false, "mkdir \"$D/sotto\"; ln -s sotto/nuovo.png \"$D/l.png\"", "--save @/l.png",
+     0, "", "readlink \"$D/l.png\"; uguale \"$D/sotto/nuovo.png\"", "sotto/nuovo.png\nthe picture\n"},
     // A replaced file keeps its mode, and its owner and group where the program may give them.
-    {"PrivateFileOfAnotherUser", false, "echo x >\"$D/t.png\"; chmod 600 \"$D/t.png\"; chown 65534:65534 \"$D/t.png\"",
-     "--save @/t.png", 0, "", "tipo \"$D/t.png\"; uguale \"$D/t.png\"",
-     "regular file 600 65534:65534\nthe picture\n"},
-    {"OwnFileAsUser", true, "chmod 777 \"$D\"; echo x >\"$D/t.png\"; chmod 640 \"$D/t.png\"; chown 65534:65534 \"$D/t.png\"",
+    {"PrivateFileOfAnotherUser", false,
+     "echo x >\"$D/t.png\"; chmod 600 \"$D/t.png\"; chown 65534:65534 \"$D/t.png\"", "--save @/t.png", 0, "",
+     "tipo \"$D/t.png\"; uguale \"$D/t.png\"", "regular file 600 65534:65534\nthe picture\n"},
+    {"OwnFileAsUser", true,
+     "chmod 777 \"$D\"; echo x >\"$D/t.png\"; chmod 640 \"$D/t.png\"; chown 65534:65534 \"$D/t.png\"",
      "--save @/t.png", 0, "", "tipo \"$D/t.png\"; uguale \"$D/t.png\"",
      "regular file 640 65534:65534\nthe picture\n"},
-    {"RootsFileAsUser", true, "chmod 777 \"$D\"; echo x >\"$D/t.png\"; chmod 666 \"$D/t.png\"", "--save @/t.png", 0,
-     "", "tipo \"$D/t.png\"; uguale \"$D/t.png\"", "regular file 666 65534:65534\nthe picture\n"},
+    {"RootsFileAsUser", true, "chmod 777 \"$D\"; echo x >\"$D/t.png\"; chmod 666 \"$D/t.png\"",
+     "--save @/t.png", 0, "", "tipo \"$D/t.png\"; uguale \"$D/t.png\"",
+     "regular file 666 65534:65534\nthe picture\n"},
     // What only the end would have found is found before the run.
     {"StickyFolderAsUser", true, "chmod 1777 \"$D\"; echo vecchio >\"$D/t.png\"; chmod 666 \"$D/t.png\"",
      "--save @/t.png", 2, "unit_trainer: impossibile scrivere «@/t.png»: " + ALTRO_UTENTE + "\n",
      "tipo \"$D/t.png\"; cat \"$D/t.png\"", "regular file 666 0:0\nvecchio\n"},
-    {"ReadOnlyFolderAsUser", true, "echo vecchio >\"$D/t.png\"; chmod 666 \"$D/t.png\"; chown 65534 \"$D\"; chmod 555 \"$D\"",
+    {"ReadOnlyFolderAsUser", true,
+     "echo vecchio >\"$D/t.png\"; chmod 666 \"$D/t.png\"; chown 65534 \"$D\"; chmod 555 \"$D\"",
      "--save @/t.png", 2,
      "unit_trainer: impossibile scrivere «@/t.png»: manca il permesso di scrivere nella sua cartella\n",
      "cat \"$D/t.png\"", "vecchio\n"},
@@ -119,11 +122,13 @@ TEST_P(Destinazione, WrittenThroughReplacedOrRefused) {
     if (geteuid() != 0) GTEST_SKIP() << "a mount namespace with device nodes of its own takes root, as in CI";
     cartella_temporanea cartella;
     std::string d = cartella.percorso.string();
-    std::string programma_usato = programma(c.argomenti.starts_with("--film") ? "net_trainer" : "unit_trainer");
+    std::string programma_usato =
+        programma(c.argomenti.starts_with("--film") ? "net_trainer" : "unit_trainer");
     std::string come = c.utente ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
     std::string copione = std::string(PREPARA) + c.prima + "\n" + come + "\"$P\" --seed 1 --no-window " +
-                          con_cartella(c.argomenti, "$D") + " >\"$D/uscita\" 2>\"$D/errori\"\necho $? >\"$D/stato\"\n" +
-                          "{\n" + c.dopo + "\n} >\"$D/dopo\" 2>&1\n";
+                          con_cartella(c.argomenti, "$D") +
+                          " >\"$D/uscita\" 2>\"$D/errori\"\necho $? >\"$D/stato\"\n" + "{\n" + c.dopo +
+                          "\n} >\"$D/dopo\" 2>&1\n";
     std::ofstream(d + "/copione.sh") << copione;
     int stato = 0;
     std::string detto = esegui_comunque("D=" + tra_apici(d) + " U=" + tra_apici(programma("unit_trainer")) +

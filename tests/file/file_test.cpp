@@ -419,8 +419,8 @@ TEST_P(FilmDiOgniVista, EndsCleanAndReadsBack) {
     const caso_vista_film& c = GetParam();
     cartella_temporanea cartella;
     fs::path gif = cartella.percorso / "ripresa.gif";
-    std::vector<std::string> argomenti = {"--seed",  "2", "--no-window", "--pause", "20", "--view", c.vista,
-                                          "--film", gif.string()};
+    std::vector<std::string> argomenti = {"--seed", "2",     "--no-window", "--pause",   "20",
+                                          "--view", c.vista, "--film",      gif.string()};
     if (c.ombra) argomenti.push_back("--shade");
     Processo p(avvio{.eseguibile = programma("net_trainer"), .argomenti = argomenti, .senza_display = true});
     ASSERT_TRUE(p.attendi(300));
@@ -431,11 +431,10 @@ TEST_P(FilmDiOgniVista, EndsCleanAndReadsBack) {
     EXPECT_FALSE(f.fotogrammi.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(File, FilmDiOgniVista,
-                         testing::Values(caso_vista_film{"Plane", "plane", false},
-                                         caso_vista_film{"PlaneShaded", "plane", true},
-                                         caso_vista_film{"Hidden", "hidden", false},
-                                         caso_vista_film{"HiddenShaded", "hidden", true},
-                                         caso_vista_film{"Curve", "curve", false},
-                                         caso_vista_film{"CurveShaded", "curve", true}),
-                         [](const testing::TestParamInfo<caso_vista_film>& i) { return std::string(i.param.nome); });
+INSTANTIATE_TEST_SUITE_P(
+    File, FilmDiOgniVista,
+    testing::Values(caso_vista_film{"Plane", "plane", false}, caso_vista_film{"PlaneShaded", "plane", true},
+                    caso_vista_film{"Hidden", "hidden", false},
+                    caso_vista_film{"HiddenShaded", "hidden", true}, caso_vista_film{"Curve", "curve", false},
+                    caso_vista_film{"CurveShaded", "curve", true}),
+    [](const testing::TestParamInfo<caso_vista_film>& i) { return std::string(i.param.nome); });

@@ -205,7 +205,8 @@ const caso casi[] = {
      false,
      {"--weights", "/dev/null"},
      scena::senza_display,
-     "net_classifier: --weights «/dev/null»: è vuoto; vi va l'uscita di net_trainer, per esempio «net_trainer > "
+     "net_classifier: --weights «/dev/null»: è vuoto; vi va l'uscita di net_trainer, per esempio "
+     "«net_trainer > "
      "run.txt»\n",
      "net_classifier: --weights ‘/dev/null’: is empty; it should hold the output of net_trainer, for example "
      "‘net_trainer > run.txt’\n"},
@@ -293,9 +294,10 @@ class Messaggi : public testing::TestWithParam<std::tuple<caso, lingua>> {};
 
 TEST_P(Messaggi, InTheUsersLanguageWithTheSameTrace) {
     const auto& [c, l] = GetParam();
-    const std::string& in_utf8 = l.legge == catalogo::inglese                                ? c.inglese
-                                 : l.legge == catalogo::nessuno && !c.senza_catalogo.empty() ? c.senza_catalogo
-                                                                                             : c.italiano;
+    const std::string& in_utf8 = l.legge == catalogo::inglese ? c.inglese
+                                 : l.legge == catalogo::nessuno && !c.senza_catalogo.empty()
+                                     ? c.senza_catalogo
+                                     : c.italiano;
     const std::string atteso = l.latin1 ? in_latin1(in_utf8) : in_utf8;
     std::optional<Xvfb> server;
     if (c.come != scena::senza_display) server.emplace();
@@ -362,7 +364,8 @@ namespace {
 
 // A catalogue whose every translation is the same hostile text: twenty places, places past the
 // last piece and before the first, printf's conversions that write and read (%n, %d), a lone %.
-const std::string OSTILE = "[%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s] %n %d %99$s %2$s %%";
+const std::string OSTILE =
+    "[%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s] %n %d %99$s %2$s %%";
 
 // The template of the sources' messages made into that catalogue, as a .po file: each msgstr the
 // hostile text (with the newline that ends its msgid, which msgfmt asks of a translation).
@@ -406,10 +409,11 @@ TEST(CatalogoOstile, EveryMessageWithThePlacesItHas) {
     cartella_temporanea tmp;
     std::string d = tmp.percorso.string();
     fs::create_directories(tmp.percorso / "ostile/LC_MESSAGES");
-    std::ofstream(d + "/ostile.po") << catalogo_ostile(leggi_file(PERCETTRONI_SORGENTI "/po/percettroni.pot"));
+    std::ofstream(d + "/ostile.po") << catalogo_ostile(
+        leggi_file(PERCETTRONI_SORGENTI "/po/percettroni.pot"));
     int stato = 0;
-    std::string detto = esegui_comunque("msgfmt -o " + tra_apici(d + "/ostile/LC_MESSAGES/percettroni.mo") + " " +
-                                            tra_apici(d + "/ostile.po"),
+    std::string detto = esegui_comunque("msgfmt -o " + tra_apici(d + "/ostile/LC_MESSAGES/percettroni.mo") +
+                                            " " + tra_apici(d + "/ostile.po"),
                                         &stato);
     ASSERT_EQ(stato, 0) << detto;
     std::string su;
@@ -418,9 +422,13 @@ TEST(CatalogoOstile, EveryMessageWithThePlacesItHas) {
     ambiente.push_back("LANGUAGE=" + su + d.substr(1) + "/ostile");
     const std::string porte = "AND, OR, XOR, NAND, NOR, XNOR";
     const corsa_ostile corse[] = {
-        {"unit_trainer", {"--gate", "foo"}, 2,
+        {"unit_trainer",
+         {"--gate", "foo"},
+         2,
          "unit_trainer: [foo|" + porte + "||||||||||||||||||] %n %d  " + porte + " %\n"},
-        {"unit_trainer", {"--gate", "XOR", "--seed", "1", "--no-window"}, 0,
+        {"unit_trainer",
+         {"--gate", "XOR", "--seed", "1", "--no-window"},
+         0,
          "[XOR|10000||||||||||||||||||] %n %d  10000 %\n"},
         {"unit_trainer", {"--help"}, 0},
         {"net_trainer", {"-ñ"}, 2},

@@ -466,12 +466,13 @@ TEST_P(CopiaDellaTraccia, SceneAndLine) {
     std::string file = riga_comando::scrivi_file(cartella, "t.txt", ultime_righe(corsa.testo, k.righe));
     bool vista = k.righe == 0 || k.righe >= 101;  // from the last epoch's "Epoca" line
     int porta = k.porta_data || vista ? 2 : 0;
-    std::string riga = k.porta_data || vista
-                           ? ""
-                           : "net_classifier: --weights «" + file +
-                                 "»: pesi letti, ma la porta per cui sono stati appresi non si vede da questa "
-                                 "copia (manca l'ultima epoca della traccia): scena di AND; si può scegliere "
-                                 "con --gate\n";
+    std::string riga =
+        k.porta_data || vista
+            ? ""
+            : "net_classifier: --weights «" + file +
+                  "»: pesi letti, ma la porta per cui sono stati appresi non si vede da questa "
+                  "copia (manca l'ultima epoca della traccia): scena di AND; si può scegliere "
+                  "con --gate\n";
     std::vector<std::string> argomenti = {"--weights", file, "--seed", "4"};
     if (k.porta_data) argomenti.insert(argomenti.end(), {"--gate", "XOR"});
     modello::classificatore c =
@@ -484,10 +485,9 @@ INSTANTIATE_TEST_SUITE_P(
     OpzionePesi, CopiaDellaTraccia,
     testing::Values(caso_copia{"ReportAlone", -1, false}, caso_copia{"Last15", 15, false},
                     caso_copia{"Last40", 40, false}, caso_copia{"Last80", 80, false},
-                    caso_copia{"Last101", 101, false},
-                    caso_copia{"Last200", 200, false}, caso_copia{"Whole", 0, false},
-                    caso_copia{"ReportAloneWithGate", -1, true}, caso_copia{"Last40WithGate", 40, true},
-                    caso_copia{"WholeWithGate", 0, true}),
+                    caso_copia{"Last101", 101, false}, caso_copia{"Last200", 200, false},
+                    caso_copia{"Whole", 0, false}, caso_copia{"ReportAloneWithGate", -1, true},
+                    caso_copia{"Last40WithGate", 40, true}, caso_copia{"WholeWithGate", 0, true}),
     [](const testing::TestParamInfo<caso_copia>& i) { return std::string(i.param.nome); });
 
 // The last of several --weights is the one used, each of them read and found right.

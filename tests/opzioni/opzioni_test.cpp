@@ -319,7 +319,8 @@ const caso_errato errati[] = {
     {"TextAfterTheReport",
      "unit_classifier",
      {"--weights", "@/seguito.txt"},
-     "--weights «@/seguito.txt»: riga 4: dopo il rapporto segue «$», ma il rapporto di unit_trainer chiude la "
+     "--weights «@/seguito.txt»: riga 4: dopo il rapporto segue «$», ma il rapporto di unit_trainer chiude "
+     "la "
      "sua uscita"},
     {"ReportCutShort",
      "net_classifier",
