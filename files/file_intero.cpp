@@ -145,13 +145,8 @@ void conserva_attributi(int fd, const struct stat& st) {
     fchmod(fd, st.st_mode & 07777);
 }
 
-// A device, a FIFO or a socket, opened for writing straight through; a FIFO that nobody reads,
-// and a socket, cannot be (ENXIO).
-int apri_diretto(const std::string& percorso, file_intero* f) {
-    int fd = open(percorso.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return errno == EOPNOTSUPP ? ENXIO : errno;
-    // Once open, writes wait for a slow reader as any program's do.
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+// The open target `fd` as the file's stream, written straight through: 0 or the errno.
+int scrivi_diretto(int fd, file_intero* f) {
     f->flusso = fdopen(fd, "wb");
     if (f->flusso == nullptr) {
         int e = errno;
@@ -160,6 +155,16 @@ int apri_diretto(const std::string& percorso, file_intero* f) {
     }
     f->diretto = true;
     return 0;
+}
+
+// A device, a FIFO or a socket, opened for writing straight through; a FIFO that nobody reads,
+// and a socket, cannot be (ENXIO).
+int apri_diretto(const std::string& percorso, file_intero* f) {
+    int fd = open(percorso.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return errno == EOPNOTSUPP ? ENXIO : errno;
+    // Once open, writes wait for a slow reader as any program's do.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return scrivi_diretto(fd, f);
 }
 
 // One of the program's own descriptors, written straight through at the place it has reached.
@@ -175,14 +180,7 @@ int apri_descrittore(int numero, file_intero* f) {
     }
     int fd = fcntl(numero, F_DUPFD_CLOEXEC, 3);
     if (fd < 0) return errno;
-    f->flusso = fdopen(fd, "wb");
-    if (f->flusso == nullptr) {
-        int e = errno;
-        close(fd);
-        return e;
-    }
-    f->diretto = true;
-    return 0;
+    return scrivi_diretto(fd, f);
 }
 
 // Links the unnamed file under `nome`; 0 or the errno.

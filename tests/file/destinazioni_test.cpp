@@ -107,12 +107,6 @@ const caso_destinazione casi[] = {
      "ls -A \"$D/l\" | wc -l; uguale \"$D/l/$(printf 'n%.0s' $(seq 246)).png\"", "1\nthe picture\n"},
 };
 
-std::string con_cartella(std::string testo, const std::string& cartella) {
-    for (size_t p = testo.find('@'); p != std::string::npos; p = testo.find('@', p + cartella.size()))
-        testo.replace(p, 1, cartella);
-    return testo;
-}
-
 class Destinazione : public testing::TestWithParam<caso_destinazione> {};
 
 }  // namespace

@@ -408,12 +408,6 @@ const caso_errato errati[] = {
      "--weights «@/virgola.txt»: riga 14: «-0,101339»" + NUMERO},
 };
 
-std::string con_cartella(std::string testo, const std::string& cartella) {
-    for (size_t p = testo.find('@'); p != std::string::npos; p = testo.find('@', p + cartella.size()))
-        testo.replace(p, 1, cartella);
-    return testo;
-}
-
 class InputErrato : public testing::TestWithParam<caso_errato> {};
 
 }  // namespace
