@@ -93,12 +93,12 @@ void avvia_lingua() {
     }
     const char* insieme = nl_langinfo(CODESET);
     in_utf8 = std::strcmp(insieme, "UTF-8") == 0 || std::strcmp(insieme, "ANSI_X3.4-1968") == 0;
-    if (in_utf8) {
-        bind_textdomain_codeset(DOMINIO, "UTF-8");
-    } else {
+    if (!in_utf8) {
         verso_il_locale = iconv_open((std::string(insieme) + "//TRANSLIT").c_str(), "UTF-8");
+        // A character set the C library cannot convert to: the sources' UTF-8, translations too.
         in_utf8 = verso_il_locale == reinterpret_cast<iconv_t>(-1);
     }
+    if (in_utf8) bind_textdomain_codeset(DOMINIO, "UTF-8");
     // The name every line on stderr begins with, escaped as the locale shows it.
     nome_invocato();
 }

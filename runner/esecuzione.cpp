@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -192,10 +193,14 @@ int allena_con_traccia(int max_epoche, const passo_campione& campione,
         }
         return epoche;
     } catch (const storia_esaurita& e) {
-        std::fputs(componi(traduci("Memoria esaurita: impossibile registrare le rette dell'epoca %s\n"),
-                           {std::to_string(e.epoca)})
-                       .c_str(),
-                   stderr);
+        // Nothing here may ask for memory, which has just run out.
+        char numero[16];
+        auto fine = std::to_chars(numero, numero + sizeof numero, e.epoca).ptr;
+        char riga[256];
+        componi_in(riga, sizeof riga,
+                   traduci("Memoria esaurita: impossibile registrare le rette dell'epoca %s\n"),
+                   {std::string_view(numero, static_cast<std::size_t>(fine - numero))});
+        std::fputs(riga, stderr);
         std::exit(1);
     }
 }
