@@ -5,7 +5,7 @@
 // words, and runs the classifier on it with --no-window. Every run must end with status 0 or 2;
 // a refusal (2) prints nothing on stdout and one line on stderr with no raw control byte; a run
 // (0) prints its 10,000 points and at most one warning line; a faithful copy prints exactly what
-// the original prints, and so does a copy cut short that is run at all.
+// the original prints, and a copy cut short is run only where it lost nothing but blanks.
 // Usage: sonda_pesi SEED CASES FOLDER UNIT_CLASSIFIER UNIT_OUTPUT NET_CLASSIFIER NET_OUTPUT
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -230,11 +230,14 @@ int main(int argc, char* argv[]) {
         unsigned tipo = g() % 5;
         std::vector<std::string> comando = {c.programma, "--seed", "1", "--no-window"};
         std::string ingresso = "/dev/null";
+        std::string tagliato;  // what a copy cut short lost
         if (tipo == 0) {
             scrivi(file, copia_fedele(c.testo, g));
             comando.insert(comando.end(), {"--weights", file});
         } else if (tipo == 4) {
-            scrivi(file, troncato(c.testo, 700, g));
+            std::string copia = troncato(c.testo, 700, g);
+            tagliato = c.testo.substr(copia.size());
+            scrivi(file, copia);
             comando.insert(comando.end(), {"--weights", file});
         } else if (tipo == 3) {
             for (const std::string& a : riga_casuale(g, cartella + "/buono.txt")) comando.push_back(a);
@@ -254,8 +257,10 @@ int main(int argc, char* argv[]) {
         std::string v = violazione(e);
         bool accettato = WIFEXITED(e.stato) && WEXITSTATUS(e.stato) == 0;
         if (v.empty() && tipo == 0 && e.uscita != c.atteso) v = "a faithful copy read otherwise";
-        // A copy cut short is read only where every value it ends with is whole: the same weights.
-        if (v.empty() && tipo == 4 && accettato && e.uscita != c.atteso) v = "a cut copy read with other weights";
+        // A copy cut short is run only where it lost no more than blanks (its last newline): a
+        // cut inside the report, and inside its last value, is refused.
+        if (v.empty() && tipo == 4 && accettato && tagliato.find_first_not_of(" \t\r\n") != std::string::npos)
+            v = "a copy cut inside its report was run";
         if (!v.empty()) {
             violazioni++;
             std::fprintf(stderr, "case %d: %s\n", n, v.c_str());
