@@ -76,7 +76,8 @@ struct caso {
     bool su_stdout = false;              // --help: the message is the whole stdout
     std::string (*traccia)() = nullptr;  // the stdout of the run (none when absent)
     destino stdout_a = destino::file;
-    std::string senza_catalogo = "";  // the message with no catalogue, where not `italiano`
+    std::string senza_catalogo = "";      // the message with no catalogue, where not `italiano`
+    std::string (*ingresso)() = nullptr;  // its standard input (none when absent)
 };
 
 // The first seed whose unit is not right within its first epoch.
@@ -156,6 +157,12 @@ const std::string AIUTO_EN =
 std::string traccia_xor() { return simulatore::simula_unit_trainer(2, 1).testo; }
 std::string traccia_lenta() { return simulatore::simula_unit_trainer(0, seme_lento(), 1).testo; }
 std::string traccia_rete() { return simulatore::simula_net_trainer(0).testo; }
+// net_trainer's XOR output cut inside its epoch 538; unit_trainer's report with a line after it.
+std::string rete_tronca() {
+    std::string t = simulatore::simula_net_trainer(2).testo;
+    return t.substr(0, t.find("\nEpoca 538\n") + 200);
+}
+std::string rapporto_seguito() { return "Percettrone:\n\t W1: 0.5, W2: 0.1, bias: 0.2\nfine\n"; }
 
 const caso casi[] = {
     {"Help", "unit_trainer", false, {"--help"}, scena::senza_display, AIUTO_IT, AIUTO_EN, true},
@@ -217,6 +224,34 @@ const caso casi[] = {
      scena::senza_display,
      "unit_trainer: impossibile scrivere «/manca/x.png»: la cartella non esiste\n",
      "unit_trainer: cannot write ‘/manca/x.png’: the folder does not exist\n"},
+    {"CutCopy",
+     "net_classifier",
+     false,
+     {"--weights", "-"},
+     scena::senza_display,
+     "net_classifier: --weights - (lo standard input): si interrompe all'epoca 537 senza rapporto: è una "
+     "copia incompleta?\n",
+     "net_classifier: --weights - (standard input): stops at epoch 537 without a report: is it an incomplete "
+     "copy?\n",
+     false,
+     nullptr,
+     destino::file,
+     "",
+     rete_tronca},
+    {"TextAfterTheReport",
+     "unit_classifier",
+     false,
+     {"--weights", "-"},
+     scena::senza_display,
+     "unit_classifier: --weights - (lo standard input): riga 3: dopo il rapporto segue «fine», ma il "
+     "rapporto di unit_trainer chiude la sua uscita\n",
+     "unit_classifier: --weights - (standard input): line 3: ‘fine’ follows the report, but the report of "
+     "unit_trainer ends its output\n",
+     false,
+     nullptr,
+     destino::file,
+     "",
+     rapporto_seguito},
     {"NoDisplay",
      "net_classifier",
      false,
@@ -301,8 +336,15 @@ TEST_P(Messaggi, InTheUsersLanguageWithTheSameTrace) {
     const std::string atteso = l.latin1 ? in_latin1(in_utf8) : in_utf8;
     std::optional<Xvfb> server;
     if (c.come != scena::senza_display) server.emplace();
+    cartella_temporanea cartella;
+    std::string ingresso;
+    if (c.ingresso != nullptr) {
+        ingresso = (cartella.percorso / "ingresso.txt").string();
+        std::ofstream(ingresso) << c.ingresso();
+    }
     Processo p(avvio{.eseguibile = c.variante ? variante(c.programma) : programma(c.programma),
                      .argomenti = c.argomenti,
+                     .ingresso = ingresso,
                      .senza_display = c.come == scena::senza_display,
                      .ambiente = in_lingua(l.lang),
                      .stdout_a = c.stdout_a,

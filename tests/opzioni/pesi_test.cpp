@@ -154,6 +154,12 @@ const std::string& unita_non_appresa() {
     return t;
 }
 
+// The number of the last "Epoca" line of the text.
+int ultima_epoca_iniziata(const std::string& t) {
+    std::size_t p = t.rfind("\nEpoca ");
+    return std::stoi(t.substr(p + 7));
+}
+
 const caso_errato errati[] = {
     {"Empty", "", rapporto::unita, errore_pesi::vuoto, 0, "", ""},
     {"ByteOrderMarkAlone", "\xEF\xBB\xBF", rapporto::rete, errore_pesi::vuoto, 0, "", ""},
@@ -176,6 +182,9 @@ const caso_errato errati[] = {
     // the last whole one.
     {"NetRunCutMidLine", rete_fino_a("\nEpoca 538\n", 200), rapporto::rete, errore_pesi::interrotta, 537, "",
      ""},
+    // A copy of the first MB: the last whole epoch is the one before the last "Epoca" line in it.
+    {"NetRunCutAtOneMegabyte", rete_fino_a("", 1000000), rapporto::rete, errore_pesi::interrotta,
+     ultima_epoca_iniziata(rete_fino_a("", 1000000)) - 1, "", ""},
     {"UnitRunCutInsideItsFirstEpoch", unita_non_appresa().substr(0, 300), rapporto::unita,
      errore_pesi::interrotta, -1, "", ""},
     {"UnitRunCutInsideItsLastEpoch", unita_non_appresa().substr(0, unita_non_appresa().size() - 2),
