@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -41,7 +42,7 @@ std::string cartella_cataloghi() {
 // locale's ASCII (where they have always been UTF-8); else the locale's, into which the texts no
 // catalogue translates are converted as gettext converts the translated ones.
 bool in_utf8 = true;
-iconv_t verso_il_locale = reinterpret_cast<iconv_t>(-1);
+iconv_t verso_il_locale = nullptr;
 // The sources' texts converted, by their address (each one a constant of the program).
 std::mutex convertiti_in_uso;
 std::map<const char*, std::string> convertiti;
@@ -96,7 +97,7 @@ void avvia_lingua() {
     if (!in_utf8) {
         verso_il_locale = iconv_open((std::string(insieme) + "//TRANSLIT").c_str(), "UTF-8");
         // A character set the C library cannot convert to: the sources' UTF-8, translations too.
-        in_utf8 = verso_il_locale == reinterpret_cast<iconv_t>(-1);
+        in_utf8 = reinterpret_cast<std::intptr_t>(verso_il_locale) == -1;
     }
     if (in_utf8) bind_textdomain_codeset(DOMINIO, "UTF-8");
     // The name every line on stderr begins with, escaped as the locale shows it.

@@ -175,7 +175,7 @@ struct riga_letta {
 // report needs: the lines after its heading, and the last epoch of the trace before it.
 class lettore {
   public:
-    explicit lettore(rapporto r) : tipo_(r), forme_(righe_di(r)) {}
+    explicit lettore(rapporto r) : forme_(righe_di(r)), tipo_(r) {}
 
     // The next piece of the text.
     void leggi(std::string_view pezzo) {
@@ -425,40 +425,40 @@ class lettore {
         return esito;
     }
 
-    rapporto tipo_;
     std::span<const char* const> forme_;
     // Bytes of a byte-order mark matched at the start of the line, while one may still stand there.
     std::size_t bom_letto_ = 0;
-    bool bom_possibile_ = true;
-    bool testo_visto_ = false;
-    // The line being read: its kept text, the blanks that follow it so far, whether it overflowed.
-    std::string riga_;
-    std::string sospesi_;
-    bool troppo_lunga_ = false;
-    bool in_riga_ = false;
-    int numero_ = 0;              // lines read
-    bool ultima_aperta_ = false;  // the text's last line has no newline after it
-    std::string ultima_piena_;    // the last line that was not empty
-    // The last heading of this report (0: none yet), the lines after it, and its gate; the first
-    // line that is not empty after the whole report (numero 0: none).
-    int titolo_ = 0;
-    std::vector<riga_letta> righe_;
-    int porta_ = -1;
-    riga_letta seguito_{};
     // The trace so far: the epoch being read, its lines and predictions, the last whole epoch
     // before it, what showed whose trace it is, and the count of a run that learnt.
     long ultima_epoca_ = -1;
     long ultima_intera_ = -1;
     std::size_t righe_epoca_ = 0;
     std::vector<int> predizioni_;
+    std::string conteggio_;
+    // The line being read: its kept text, the blanks that follow it so far.
+    std::string riga_;
+    std::string sospesi_;
+    std::string ultima_piena_;  // the last line that was not empty
+    // The lines after the last heading of this report, and the first line that is not empty after
+    // the whole report (numero 0: none).
+    std::vector<riga_letta> righe_;
+    riga_letta seguito_{};
+    rapporto tipo_;
+    int numero_ = 0;  // lines read
+    int titolo_ = 0;  // the line of the last heading (0: none yet)
+    int porta_ = -1;  // the gate of the report's last epoch
+    int righe_dopo_conteggio_ = 0;
+    bool bom_possibile_ = true;
+    bool testo_visto_ = false;
+    bool troppo_lunga_ = false;  // the line being read overflowed
+    bool in_riga_ = false;
+    bool ultima_aperta_ = false;  // the text's last line has no newline after it
     bool nell_epoca_ = false;
     bool blocco_rete_ = false;
     bool traccia_rete_ = false;
     bool traccia_unita_ = false;
     bool altro_titolo_ = false;
     bool appresa_ = false;
-    std::string conteggio_;
-    int righe_dopo_conteggio_ = 0;
 };
 
 // The reading's source as the start of its message.
