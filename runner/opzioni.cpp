@@ -215,7 +215,9 @@ std::string opzione_corta(int argc, char* argv[], int byte, int prima) {
     bool passato = optind > prima && sola == argv[optind - 1];
     if (passato || optind >= argc || argv[optind][0] != '-' || argv[optind][1] != static_cast<char>(byte))
         return sola;
-    return std::string("-") + std::string(primo_carattere(argv[optind] + 1));
+    std::string intera = "-";
+    intera.append(primo_carattere(argv[optind] + 1));
+    return intera;
 }
 
 // The outcome of bad input: nothing to run, and the line that says why.
