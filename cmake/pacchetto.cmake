@@ -66,7 +66,9 @@ install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs
 # percettroni-terminal, which opens a terminal of a size for the trace and keeps it open after
 # the program ends, so that the trace can still be read.
 set(PERCETTRONI_SCRIVANIA ${CMAKE_SOURCE_DIR}/pacchetto/scrivania)
-install(PROGRAMS ${PERCETTRONI_SCRIVANIA}/percettroni-terminal DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The terminal's script carries the version, for its --version.
+configure_file(${PERCETTRONI_SCRIVANIA}/percettroni-terminal ${CMAKE_BINARY_DIR}/pacchetto/percettroni-terminal @ONLY)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/pacchetto/percettroni-terminal DESTINATION ${CMAKE_INSTALL_BINDIR})
 foreach(programma IN LISTS PERCETTRONI_PROGRAMS)
   install(FILES ${PERCETTRONI_SCRIVANIA}/${programma}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 endforeach()

@@ -1,6 +1,10 @@
 #include "process/processo.h"
 
+// clang-format off: xalleg.h requires allegro.h first.
 #include <allegro.h>
+#include <xalleg.h>
+// clang-format on
+#include <X11/Xatom.h>
 #include <signal.h>
 
 #include <cerrno>
@@ -8,9 +12,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "process/componi.h"
 #include "process/identita_finestra.h"
+#include "process/ingrandimento.h"
 #include "process/lingua.h"
 #include "process/memoria_condivisa.h"
 #include "process/segnali.h"
@@ -75,6 +81,58 @@ void avvia_libreria(const disposizioni& prima, int sistema, const char* programm
     esci_se_fallito(esito, da_tradurre("la libreria grafica"), MOTIVO_IGNOTO);
 }
 
+// The window as large as the zoom makes it, in which every frame is shown scaled (nullptr at
+// zoom 1, where the frame goes to the window as it is).
+BITMAP* finestra_ingrandita = nullptr;
+
+// Allegro's XLOCK and XUNLOCK count their nesting with ++ and -- on a volatile int, which C++20
+// deprecates (clang warns); the library's own macros are still the right lock to take.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdeprecated-volatile"
+#endif
+// The values of the root window's CARDINAL property `nome` (none when it has no such property),
+// as Xlib hands over format 32: one long each.
+std::vector<long> cardinali_della_radice(Display* d, const char* nome) {
+    Atom tipo = None;
+    int formato = 0;
+    unsigned long quanti = 0;
+    unsigned long dopo = 0;
+    unsigned char* valori = nullptr;
+    std::vector<long> v;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, nome, False), 0, 1024, False, XA_CARDINAL,
+                           &tipo, &formato, &quanti, &dopo, &valori) == Success &&
+        tipo == XA_CARDINAL && formato == 32) {
+        const long* l = reinterpret_cast<const long*>(valori);
+        v.assign(l, l + quanti);
+    }
+    if (valori != nullptr) XFree(valori);
+    return v;
+}
+
+// The largest zoom at which the window fits the screen's work area: the area that the window
+// manager leaves free of its panels (_NET_WORKAREA, four values a desktop: x, y, width, height;
+// the current desktop's), or else the whole screen.
+double zoom_dello_schermo() {
+    XLOCK();
+    Display* d = _xwin.display;
+    int larghezza = DisplayWidth(d, DefaultScreen(d));
+    int altezza = DisplayHeight(d, DefaultScreen(d));
+    std::vector<long> corrente = cardinali_della_radice(d, "_NET_CURRENT_DESKTOP");
+    std::vector<long> aree = cardinali_della_radice(d, "_NET_WORKAREA");
+    XUNLOCK();
+    size_t desktop = corrente.empty() ? 0 : static_cast<size_t>(corrente[0]);
+    if (desktop * 4 + 3 >= aree.size()) desktop = 0;
+    if (aree.size() >= 4 && aree[desktop * 4 + 2] > 0 && aree[desktop * 4 + 3] > 0) {
+        larghezza = static_cast<int>(aree[desktop * 4 + 2]);
+        altezza = static_cast<int>(aree[desktop * 4 + 3]);
+    }
+    return zoom_che_sta(800, 600, larghezza, altezza);
+}
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
+
 }  // namespace
 
 void controlla_stampe_alla_fine(int (*errore)()) {
@@ -83,7 +141,7 @@ void controlla_stampe_alla_fine(int (*errore)()) {
     std::atexit(verifica_finale);
 }
 
-void avvia_grafica(const char* programma) {
+double avvia_grafica(const char* programma, double zoom) {
     disposizioni prima = disposizioni_attuali();
     avvia_libreria(prima, SYSTEM_AUTODETECT, programma);
     prepara_sorveglianza();
@@ -100,9 +158,18 @@ void avvia_grafica(const char* programma) {
     // window shows, which a window destroyed meanwhile never does; the watching thread then ends
     // the program. Only the keyboard's start-up, done by now, touches the locale.
     avvia_sorveglianza();
-    int modo = set_gfx_mode(GFX_AUTODETECT_WINDOWED, 800, 600, 0, 0);
-    esci_se_fallito(modo, da_tradurre("la finestra 800x600"), MOTIVO_IGNOTO);
+    if (zoom == ZOOM_ADATTO) zoom = zoom_dello_schermo();
+    const char* finestra =
+        zoom == 1 ? da_tradurre("la finestra 800x600") : da_tradurre("la finestra ingrandita");
+    int modo =
+        set_gfx_mode(GFX_AUTODETECT_WINDOWED, lato_ingrandito(800, zoom), lato_ingrandito(600, zoom), 0, 0);
+    esci_se_fallito(modo, finestra, MOTIVO_IGNOTO);
     ferma_sorveglianza_per_prima();
+    if (zoom != 1) {
+        finestra_ingrandita = create_bitmap_ex(8, SCREEN_W, SCREEN_H);
+        esci_se_fallito(finestra_ingrandita == nullptr ? -1 : 0, finestra, MOTIVO_IGNOTO);
+    }
+    return zoom;
 }
 
 void avvia_senza_grafica() {
@@ -118,7 +185,12 @@ void mostra_parte(BITMAP* fotogramma, int colonna, int riga, int larghezza, int 
     termina_se_finestra_persa();
     // Holding the screen keeps the library's thread from sending rows to X in the middle of the copy.
     acquire_screen();
-    blit(fotogramma, screen, colonna, riga, colonna, riga, larghezza, altezza);
+    if (finestra_ingrandita == nullptr) {
+        blit(fotogramma, screen, colonna, riga, colonna, riga, larghezza, altezza);
+    } else {
+        parte_bitmap p = ingrandisci(fotogramma, finestra_ingrandita, {colonna, riga, larghezza, altezza});
+        blit(finestra_ingrandita, screen, p.colonna, p.riga, p.colonna, p.riga, p.larghezza, p.altezza);
+    }
     release_screen();
 }
 

@@ -12,7 +12,10 @@ struct BITMAP;
 // library, the keyboard or the window cannot start, says why on standard error (naming
 // `programma` where no display answers) and exits with status 1. The numbers printed and read
 // stay the C locale's, whatever the library does to the locale.
-void avvia_grafica(const char* programma);
+// At a `zoom` other than 1 the window is that many times larger and shows every frame scaled
+// (ingrandimento.h); ZOOM_ADATTO asks for the largest zoom at which it fits the screen's work
+// area. Returns the zoom the window has.
+double avvia_grafica(const char* programma, double zoom = 1);
 
 // Starts the graphics library with no graphics driver at all, for frames drawn in memory with no
 // display (a picture or a film of a run without a window): the default palette of the window's
@@ -20,8 +23,8 @@ void avvia_grafica(const char* programma);
 // says why on standard error and exits with status 1.
 void avvia_senza_grafica();
 
-// Shows a whole frame (a bitmap of the window's size) in the window at once: the X server never
-// gets a frame half copied.
+// Shows a whole frame (a bitmap of 800x600, the window's size at zoom 1) in the window at once:
+// the X server never gets a frame half copied. A zoomed window shows it scaled.
 void mostra_fotogramma(BITMAP* fotogramma);
 
 // Shows one part of the frame, the rest of the window left as it is: a frame that changed there

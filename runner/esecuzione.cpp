@@ -12,6 +12,7 @@
 #include "core/porte.h"
 #include "files/fotogrammi_su_file.h"
 #include "process/componi.h"
+#include "process/ingrandimento.h"
 #include "process/lingua.h"
 #include "process/processo.h"
 #include "process/stampabile.h"
@@ -43,6 +44,10 @@ namespace {
 bool con_finestra = true;
 // Where the run draws: one frame of the window's size, shown whole in the window.
 BITMAP* fotogramma = nullptr;
+// The run's zoom, and its frame at that zoom, as its files carry it (nullptr at zoom 1: the frame
+// itself).
+double zoom_della_corsa = 1;
+BITMAP* fotogramma_ingrandito = nullptr;
 
 // A file the run owes, in its place of the process layer's list (0 the picture, 1 the film), with
 // the lines that say it was not written: the run ended first, or why it failed.
@@ -84,15 +89,6 @@ void consegna(file_promesso* f) {
     }
     f->fallito = riga_non_scritto(f->file.percorso, motivo_scrittura(e));
     segna_file_mancante(f->posto, f->fallito.c_str());
-}
-
-// A file that the run will never have the frames of.
-void rinuncia(file_promesso* f, const std::string& perche) {
-    if (!f->aperto) return;
-    f->aperto = false;
-    f->fallito = riga_non_scritto(f->file.percorso, perche);
-    segna_file_mancante(f->posto, f->fallito.c_str());
-    abbandona_file_intero(&f->file);
 }
 
 }  // namespace
@@ -138,9 +134,12 @@ void avvia_programma(const opzioni& o, int legenda) {
     controlla_stampe_alla_fine(errore_di_stampa);
     // Registered after the check above, so it runs before it.
     std::atexit(abbandona_file);
+    // Without a window there is no screen to fit.
+    double& zoom = zoom_della_corsa;
+    zoom = o.zoom == ZOOM_ADATTO ? 1 : o.zoom;
     if (con_finestra) {
         occupa_descrittori_standard();
-        avvia_grafica(o.nome);
+        zoom = avvia_grafica(o.nome, o.zoom);
     } else if (immagine.aperto || film.aperto) {
         avvia_senza_grafica();
     } else {
@@ -148,6 +147,10 @@ void avvia_programma(const opzioni& o, int legenda) {
         return;
     }
     fotogramma = crea_fotogramma();
+    if (zoom != 1 && fotogramma != nullptr && (immagine.aperto || film.aperto)) {
+        fotogramma_ingrandito = crea_ingrandito(fotogramma, zoom);
+        if (fotogramma_ingrandito == nullptr) fotogramma = nullptr;
+    }
     if (fotogramma == nullptr) {
         std::fprintf(stderr, "%s\n", traduci("Memoria esaurita: impossibile disegnare la finestra"));
         std::exit(1);
@@ -159,6 +162,16 @@ void avvia_programma(const opzioni& o, int legenda) {
 }
 
 BITMAP* fotogramma_della_corsa() { return fotogramma; }
+
+namespace {
+
+// The run's frame as its files carry it: scaled afresh at the run's zoom.
+BITMAP* fotogramma_da_scrivere() {
+    return fotogramma_ingrandito == nullptr ? fotogramma
+                                            : ingrandisci_tutto(fotogramma, fotogramma_ingrandito);
+}
+
+}  // namespace
 
 void classifica_punti(int punti, double (*sorgente)(), double soglia,
                       const std::function<double(double x1, double x2)>& uscita) {
@@ -206,25 +219,30 @@ int allena_con_traccia(int max_epoche, const passo_campione& campione,
 }
 
 void segnala_non_appresa(int tipo, int max_epoche, bool ripresa) {
-    std::fputs(componi(traduci_plurale("La porta %s non è stata appresa in %s epoca\n",
-                                       "La porta %s non è stata appresa in %s epoche\n",
-                                       static_cast<unsigned long>(max_epoche)),
-                       {nome_porta(tipo), std::to_string(max_epoche)})
-                   .c_str(),
-               stderr);
-    if (ripresa) {
-        // The failure is replayed: its frames give the picture and the film.
-        return;
-    }
-    std::string perche = traduci("la porta non è stata appresa, non c'è una ripresa da mostrare");
-    rinuncia(&immagine, perche);
-    rinuncia(&film, perche);
+    auto n = static_cast<unsigned long>(max_epoche);
+    // Without a replay the line says which options give one.
+    const char* riga = ripresa ? traduci_plurale("La porta %s non è stata appresa in %s epoca\n",
+                                                 "La porta %s non è stata appresa in %s epoche\n", n)
+                               : traduci_plurale(
+                                     "La porta %s non è stata appresa in %s epoca; nessuna ripresa: la "
+                                     "mostrano --step e --film\n",
+                                     "La porta %s non è stata appresa in %s epoche; nessuna ripresa: la "
+                                     "mostrano --step e --film\n",
+                                     n);
+    std::fputs(componi(riga, {nome_porta(tipo), std::to_string(max_epoche)}).c_str(), stderr);
 }
 
 void mostra_epoca(int tipo, int legenda, int k, std::initializer_list<storia_colorata> storie,
                   aspetto_ripresa a) {
     disegna_fotogramma(fotogramma, tipo, legenda, k, storie, a);
     mostra_fotogramma(fotogramma);
+}
+
+void mostra_ultima_epoca(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
+                         aspetto_ripresa a) {
+    if (fotogramma == nullptr) return;
+    disegna_fotogramma(fotogramma, tipo, legenda, epoche - 1, storie, a);
+    if (con_finestra) mostra_fotogramma(fotogramma);
 }
 
 void usa_pesi_del_classificatore(const opzioni& o, int legenda, std::initializer_list<percettrone> unita) {
@@ -277,8 +295,14 @@ std::vector<passo_film> programma_del_film(int epoche, int pausa_ms) {
         for (int k = 0; k < epoche; k++) v.push_back({k, inizio(k + 1) - inizio(k)});
         return v;
     }
+    if (pausa_ms == 0) {
+        // A replay with no pause has no moment on screen to keep: every frame, at the shortest
+        // step viewers keep.
+        for (int k = 0; k < epoche; k++) v.push_back({k, 2});
+        return v;
+    }
     // The frame on screen at 20 ms * j is the one whose pause holds that moment.
-    for (long long j = 0; pausa_ms > 0; j++) {
+    for (long long j = 0;; j++) {
         long long k = 20 * j / pausa_ms;
         if (k >= epoche) break;
         v.push_back({static_cast<int>(k), 2});
@@ -290,11 +314,12 @@ std::vector<passo_film> programma_del_film(int epoche, int pausa_ms) {
 void scrivi_film(const opzioni& o, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
                  aspetto_ripresa a) {
     if (!film.aperto) return;
-    film_gif* gif = inizia_film(&film.file, LARGHEZZA_FOTOGRAMMA, ALTEZZA_FOTOGRAMMA);
+    film_gif* gif = inizia_film(&film.file, lato_ingrandito(LARGHEZZA_FOTOGRAMMA, zoom_della_corsa),
+                                lato_ingrandito(ALTEZZA_FOTOGRAMMA, zoom_della_corsa));
     for (passo_film passo : programma_del_film(epoche, o.pausa_ms)) {
         termina_se_chiusa();
         disegna_fotogramma(fotogramma, o.tipo, legenda, passo.k, storie, a);
-        aggiungi_al_film(gif, fotogramma, passo.centesimi);
+        aggiungi_al_film(gif, fotogramma_da_scrivere(), passo.centesimi);
     }
     chiudi_film(gif);
     consegna(&film);
@@ -306,12 +331,15 @@ void pausa_finale(int pausa_ms) {
     }
 }
 
+void scrivi_immagine() {
+    if (!immagine.aperto) return;
+    scrivi_png(&immagine.file, fotogramma_da_scrivere());
+    consegna(&immagine);
+}
+
 void attendi_fine() {
-    if (immagine.aperto) {
-        // The frame the window shows now, which stays there until the key.
-        scrivi_png(&immagine.file, fotogramma);
-        consegna(&immagine);
-    }
+    // The frame the window shows now, which stays there until the key.
+    scrivi_immagine();
     if (con_finestra) {
         attendi_tasto();
     }

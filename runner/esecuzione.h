@@ -37,9 +37,9 @@ void classifica_punti(int punti, double (*sorgente)(), double soglia,
 // more). A history that cannot grow ends the program with status 1 and a line on stderr.
 int allena_con_traccia(int max_epoche, const passo_campione& campione, std::initializer_list<storia*> storie);
 
-// Says on stderr that the trainer ran out of epochs without learning its gate; a picture or a
-// film asked for is then not written (there is no replay), which ends the run with status 1,
-// unless `ripresa` says that the failure is replayed all the same.
+// Says on stderr that the trainer ran out of epochs without learning its gate, and, unless
+// `ripresa` says that the failure is replayed all the same, that there is no replay and which
+// options give one (the picture that --save asks for is then the last epoch's).
 void segnala_non_appresa(int tipo, int max_epoche, bool ripresa = false);
 
 // The run's frame, in which every picture of it is drawn (nullptr when nothing would be shown).
@@ -49,6 +49,11 @@ BITMAP* fotogramma_della_corsa();
 // window.
 void mostra_epoca(int tipo, int legenda, int k, std::initializer_list<storia_colorata> storie,
                   aspetto_ripresa a = {});
+
+// Draws the replay's last frame, of `epoche`, into the run's frame and shows it in the window, if
+// there is one: the picture of a run that has no replay.
+void mostra_ultima_epoca(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
+                         aspetto_ripresa a = {});
 
 // One frame after another, `epoche` of them: a fresh scene, every unit's line of the frame's
 // epoch in its colour, the label, shown whole, then the pause. A close of the window ends the
@@ -73,6 +78,7 @@ struct passo_film {
 // or more every frame, each kept from its start to the next one's as the replay's times rounded
 // to hundredths give; under 20 ms (which viewers would stretch to 100 ms) the frames on screen at
 // each step of 20 ms, and the last frame always. The film then lasts about as long as the replay.
+// With no pause at all (0 ms) every frame, 20 ms each.
 std::vector<passo_film> programma_del_film(int epoche, int pausa_ms);
 
 // Writes the film that --film asks for: every frame of its programme drawn as the replay draws
@@ -83,6 +89,10 @@ void scrivi_film(const opzioni& o, int legenda, int epoche, std::initializer_lis
 
 // The classifiers' pause once every point is drawn, with a window; none without one.
 void pausa_finale(int pausa_ms);
+
+// Writes the picture that --save asks for, the run's frame at its zoom (the one now in the
+// window); without --save does nothing.
+void scrivi_immagine();
 
 // Writes the picture that --save asks for, the frame now in the window, then waits for the key
 // that ends a run with a window; without one, returns at once.

@@ -13,6 +13,7 @@
 
 #include "core/porte.h"
 #include "process/componi.h"
+#include "process/ingrandimento.h"
 #include "process/lingua.h"
 #include "process/stampabile.h"
 #include "runner/esecuzione.h"
@@ -36,6 +37,7 @@ enum codice_opzione : int {
     RATE,
     SAVE,
     FILM,
+    ZOOM,
     HELP,
     VERSION,
 };
@@ -75,6 +77,7 @@ std::vector<option> opzioni_di(const programma& p) {
     v.push_back({"no-window", no_argument, nullptr, NO_WINDOW});
     v.push_back({"save", required_argument, nullptr, SAVE});
     if (riproduce) v.push_back({"film", required_argument, nullptr, FILM});
+    v.push_back({"zoom", required_argument, nullptr, ZOOM});
     v.push_back({"help", no_argument, nullptr, HELP});
     v.push_back({"version", no_argument, nullptr, VERSION});
     v.push_back({nullptr, 0, nullptr, 0});
@@ -102,6 +105,8 @@ const char* nome_valore(int codice) {
             return "R";
         case VIEW:
             return traduci("VISTA");
+        case ZOOM:
+            return "Z";
         default:
             return "FILE";
     }
@@ -218,6 +223,33 @@ std::string opzione_corta(int argc, char* argv[], int byte, int prima) {
     std::string intera = "-";
     intera.append(primo_carattere(argv[optind] + 1));
     return intera;
+}
+
+// The options that only two of the four programs take: the trainers' replay and the
+// classifiers' weights, by the programs that take them.
+struct opzione_altrui {
+    const char* nome;
+    const char* programmi[2];
+};
+constexpr opzione_altrui OPZIONI_ALTRUI[] = {
+    {"pause", {"unit_trainer", "net_trainer"}},         {"step", {"unit_trainer", "net_trainer"}},
+    {"rate", {"unit_trainer", "net_trainer"}},          {"film", {"unit_trainer", "net_trainer"}},
+    {"weights", {"unit_classifier", "net_classifier"}},
+};
+
+// For an unknown --word: the line that names the programs it is an option of, when it is
+// another program's ("" when no program takes it).
+std::string opzione_di_altri(const std::string& argomento) {
+    if (argomento.rfind("--", 0) != 0) return "";
+    std::string nome = argomento.substr(2, argomento.find('=') - 2);
+    for (const opzione_altrui& a : OPZIONI_ALTRUI) {
+        if (nome == a.nome) {
+            // TRANSLATORS: an option, then the two programs that take it.
+            return componi(traduci("«%s» è un'opzione di %s e %s"),
+                           {"--" + nome, a.programmi[0], a.programmi[1]});
+        }
+    }
+    return "";
 }
 
 // The outcome of bad input: nothing to run, and the line that says why.
@@ -349,6 +381,14 @@ esito_opzioni analizza_opzioni(int argc, char* argv[], const programma& p) {
                 if (*optarg == '\0') return errore(spiega_file_non_scrivibile(optarg, ENOENT));
                 (c == SAVE ? o.immagine : o.film) = optarg;
                 break;
+            case ZOOM:
+                if (std::strcmp(optarg, "fit") == 0) {
+                    o.zoom = ZOOM_ADATTO;
+                } else if (!leggi_decimale(optarg, ZOOM_MINIMO, ZOOM_MASSIMO, &o.zoom)) {
+                    return errore(componi(traduci("zoom non valido: «%s» (un numero da 1 a 4, o fit)"),
+                                          {testo_stampabile(optarg)}));
+                }
+                break;
             case HELP:
                 esito.cosa = richiesta::aiuto;
                 return esito;
@@ -373,6 +413,8 @@ esito_opzioni analizza_opzioni(int argc, char* argv[], const programma& p) {
                     return errore(componi(traduci("opzione ambigua: «%s» (può essere %s)"),
                                           {testo_stampabile(argomento), candidate}));
                 }
+                std::string altrui = opzione_di_altri(argomento);
+                if (!altrui.empty()) return errore(altrui);
                 return errore(componi(
                     traduci("opzione non riconosciuta: «%s» (le opzioni sono elencate da «%s --help»)"),
                     {testo_stampabile(argomento), p.nome}));
@@ -442,6 +484,9 @@ std::string testo_aiuto(const programma& p) {
     if (p.pausa_ms >= 0) {
         s += traduci("  --film=FILE      scrive in FILE, come GIF animata, l'intera ripresa al suo passo\n");
     }
+    s += traduci(
+        "  --zoom=Z         ingrandisce Z volte la finestra e i file, da 1 a 4 (anche\n"
+        "                   1.5); fit: quanto lo schermo consente (senza opzione: 1)\n");
     s += traduci(
         "  --help           mostra questo aiuto ed esce\n"
         "  --version        mostra la versione ed esce\n\n");

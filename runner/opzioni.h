@@ -48,6 +48,7 @@ struct opzioni {
     double tasso = LRE;           // --rate: every unit's learning rate (trainers only)
     std::string immagine;         // --save: the PNG file of the final picture ("" for none)
     std::string film;             // --film: the GIF file of the whole replay ("" for none)
+    double zoom = 1;              // --zoom: the window's and the files' scale (ZOOM_ADATTO: fit)
 };
 
 // What the command line asks for: a run, the help, the version, or nothing (bad input).

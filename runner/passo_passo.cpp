@@ -131,10 +131,18 @@ aspetto_ripresa aspetto_richiesto(const opzioni& o) {
     return {o.passo_passo || !o.film.empty() ? 0 : 1, o.ombra};
 }
 
+namespace {
+
+// A run that exhausted its epochs with no replay, whose picture (--save) is its last epoch's.
+bool solo_ultima_epoca = false;
+
+}  // namespace
+
 int epoche_del_fallimento(const opzioni& o, int max_epoche) {
     bool ripresa = o.passo_passo || !o.film.empty();
     segnala_non_appresa(o.tipo, max_epoche, ripresa);
-    return ripresa ? max_epoche : 0;
+    solo_ultima_epoca = !ripresa && !o.immagine.empty();
+    return ripresa || solo_ultima_epoca ? max_epoche : 0;
 }
 
 void riproduci_e_attendi(const opzioni& o, int legenda, int epoche,
@@ -142,6 +150,13 @@ void riproduci_e_attendi(const opzioni& o, int legenda, int epoche,
     aspetto_ripresa a = aspetto_richiesto(o);
     // The start, when shown, is one frame more than the epochs.
     int fotogrammi = epoche + 1 - a.prima_epoca;
+    if (solo_ultima_epoca) {
+        // No replay and no key: the line where it gave up, for the picture, and the run ends.
+        svuota_stampe();
+        mostra_ultima_epoca(o.tipo, legenda, fotogrammi, storie, a);
+        scrivi_immagine();
+        return;
+    }
     if (o.passo_passo) {
         riproduci_passo_passo(o.tipo, legenda, fotogrammi, storie, o.pausa_ms, a);
     } else {

@@ -36,7 +36,8 @@ aspetto_ripresa aspetto_richiesto(const opzioni& o);
 // The end of a run that exhausted its `max_epoche` epochs: says so on stderr and returns the
 // epochs to replay, all of them when the options replay the failure all the same (--step,
 // --film: its start and every epoch, so that a class can watch a unit that never settles), or 0
-// when the run ends here (a picture or a film asked for is then not written).
+// when the run ends here. With --save alone it returns them too, and riproduci_e_attendi then
+// only writes the picture of the last one, where the run gave up, and ends.
 int epoche_del_fallimento(const opzioni& o, int max_epoche);
 
 // A trainer's end after `epoche` epochs (learnt in them, or exhausted when the options replay

@@ -13,7 +13,9 @@
 #   frame, so that it shows every epoch that falls on a 20 ms step;
 #   docs/viste/: the other views of the lesson (--view): the XOR network's last frame and film
 #   in the hidden plane, its learning curve and unit_trainer's on OR (seed $SEME_PORTE), and
-#   net_classifier's XOR points in the hidden plane.
+#   net_classifier's XOR points in the hidden plane;
+#   docs/lezione/: the lesson's other pictures (the shade, the curve of a failure, step 3's weights
+#   in net_classifier, a curve at --rate 100).
 # The same programs give the same bytes, every time.
 # With arguments it makes one gallery picture only, from the trainers already built in
 # $PERCETTRONI_BUILD_DOCS (or build-docs):
@@ -120,3 +122,21 @@ esegui net_trainer --gate XOR --view curve --save "$DOCS/viste/net_trainer_XOR_c
 esegui unit_trainer --gate OR --seed "$SEME_PORTE" --view curve --save "$DOCS/viste/unit_trainer_OR_curva.png" >/dev/null
 esegui net_classifier --gate XOR --seed 1 --view hidden --save "$DOCS/viste/net_classifier_XOR_nascosto.png" >/dev/null
 echo "$DOCS/viste: the hidden plane and the learning curves" >&2
+
+# The lesson's own pictures (docs/LESSON.md, docs/LEZIONE.md), beside those above that it shows
+# too. A run that never learns its gate has a last frame only when its replay is filmed, so those
+# films go to a scratch folder at a pace that keeps few of their frames.
+mkdir -p "$DOCS/lezione"
+scarti=$(mktemp -d)
+trap 'rm -rf "$scarti"' EXIT
+esegui unit_trainer --gate OR --seed "$SEME_PORTE" --shade --save "$DOCS/lezione/unit_trainer_OR_sfumato.png" >/dev/null
+esegui unit_trainer --gate XOR --seed "$SEME_PORTE" --shade --pause 20 --film "$scarti/a.gif" \
+  --save "$DOCS/lezione/unit_trainer_XOR_sfumato.png" 2>/dev/null >/dev/null
+esegui unit_trainer --gate XOR --seed "$SEME_PORTE" --view curve --pause 20 --film "$scarti/b.gif" \
+  --save "$DOCS/lezione/unit_trainer_XOR_curva.png" 2>/dev/null >/dev/null
+"$BUILD/bin/net_trainer" --gate XOR --no-window >"$scarti/run.txt"
+esegui net_classifier --weights "$scarti/run.txt" --seed 1 --save "$DOCS/lezione/net_classifier_regione.png" >/dev/null
+esegui net_classifier --weights "$scarti/run.txt" --seed 1 --shade --save "$DOCS/lezione/net_classifier_regione_sfumata.png" >/dev/null
+esegui unit_trainer --gate OR --seed "$SEME_PORTE" --rate 100 --view curve \
+  --save "$DOCS/lezione/unit_trainer_OR_tasso_100_curva.png" >/dev/null
+echo "$DOCS/lezione: the lesson's pictures" >&2

@@ -6,6 +6,7 @@
 #include <sys/mount.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -188,9 +189,10 @@ void PrintTo(const caso_film& c, std::ostream* os) { *os << c.nome << " " << NOM
 class Film : public testing::TestWithParam<caso_film> {};
 
 // Whether frame k of a replay at `pausa` ms a frame is in its film: at 20 ms or more every frame
-// is; under it, a frame is when a multiple of 20 ms falls within its own pause, or it is the last.
+// is, and with no pause at all; under 20 ms, a frame is when a multiple of 20 ms falls within its
+// own pause, or it is the last.
 bool nel_film(int k, int epoche, int pausa) {
-    if (pausa >= 20 || k == epoche - 1) return true;
+    if (pausa == 0 || pausa >= 20 || k == epoche - 1) return true;
     long inizio = static_cast<long>(k) * pausa;
     long passo = (inizio + 19) / 20 * 20;
     return passo < inizio + pausa;
@@ -240,6 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                     caso_film{"net_trainer", 1, 0, -1, true}, caso_film{"net_trainer", 3, 0, 30, false},
                     caso_film{"unit_trainer", 4, 2, -1, true, true},
                     caso_film{"unit_trainer", 1, 1, 40, false, false, true},
+                    caso_film{"unit_trainer", 1, 1, 0, false}, caso_film{"net_trainer", 1, 0, 0, true},
                     caso_film{"net_trainer", 4, 0, 20, true, false, true}),
     [](const testing::TestParamInfo<caso_film>& i) {
         std::string pausa = i.param.pausa_ms < 0 ? "OwnPause" : "Pause" + std::to_string(i.param.pausa_ms);
@@ -303,26 +306,109 @@ INSTANTIATE_TEST_SUITE_P(File, Interrotta,
                                     (i.param.come == fine_anticipata::segnale ? "_Signal" : "_Close");
                          });
 
-// A trainer that never learns its gate has no replay of its own: with --save alone it says the
-// picture was not written, writes nothing, and ends with status 1.
-TEST(FileSenzaRipresa, ExhaustedRunWritesNothing) {
+namespace {
+
+struct caso_senza_anonimi {
+    const char* nome;
+    bool passo_passo;  // closed as --step waits on the replay's first frame, else at the final wait
+};
+
+void PrintTo(const caso_senza_anonimi& c, std::ostream* os) { *os << c.nome; }
+
+class SenzaFileAnonimi : public testing::TestWithParam<caso_senza_anonimi> {};
+
+}  // namespace
+
+// Where the file system has no unnamed files (FAT, NFS) the bytes go to hidden files beside the
+// targets. A close while --step waits, before either file is complete, removes them with the
+// rest: the folder is left empty, and the run says which files were not written (status 1). At
+// the final wait the two files are complete, and a close leaves them and nothing else (status 0).
+TEST_P(SenzaFileAnonimi, CloseInAKeyWaitLeavesNoHiddenFile) {
+    const caso_senza_anonimi& c = GetParam();
     cartella_temporanea cartella;
     fs::path png = cartella.percorso / "quadro.png";
-    Processo p(avvio{.eseguibile = programma("unit_trainer"),
-                     .argomenti = {"--gate", "XOR", "--seed", "1", "--no-window", "--save", png.string()},
-                     .senza_display = true});
-    ASSERT_TRUE(p.attendi(120));
-    EXPECT_EQ(descrivi_stato(p.stato()), "exit status 1");
-    const std::string perche =
-        "» non scritto: la porta non è stata appresa, non c'è una ripresa da mostrare\n";
-    EXPECT_EQ(p.errori(),
-              "La porta XOR non è stata appresa in 10000 epoche\nunit_trainer: «" + png.string() + perche);
-    EXPECT_EQ(contenuto(cartella.percorso), std::vector<std::string>{});
+    fs::path gif = cartella.percorso / "ripresa.gif";
+    std::vector<std::string> argomenti = {"--pause", "0", "--save", png.string(), "--film", gif.string()};
+    if (c.passo_passo) argomenti.push_back("--step");
+    Xvfb x;
+    Processo p(avvio{.eseguibile = programma(c.nome),
+                     .argomenti = argomenti,
+                     .ambiente = con_precarica({}, precaricata("senza_file_anonimi")),
+                     .seme = 1,
+                     .segna_attesa = true});
+    ASSERT_TRUE(p.attendi_attesa(60)) << p.errori();
+    std::vector<std::string> prima = contenuto(cartella.percorso);
+    std::sort(prima.begin(), prima.end());
+    if (c.passo_passo) {
+        ASSERT_EQ(prima.size(), 2u);
+        EXPECT_EQ(prima[0].rfind(".quadro.png.", 0), 0u) << prima[0];
+        EXPECT_EQ(prima[1].rfind(".ripresa.gif.", 0), 0u) << prima[1];
+    } else {
+        ASSERT_EQ(prima, (std::vector<std::string>{"quadro.png", "ripresa.gif"}));
+    }
+    ASSERT_EQ(chiedi_chiusura(chiusura::messaggio), 1);
+    ASSERT_TRUE(p.attendi(20));
+    if (c.passo_passo) {
+        EXPECT_EQ(descrivi_stato(p.stato()), "exit status 1");
+        const std::string perche = "» non scritto: il programma è finito prima che fosse completo\n";
+        EXPECT_EQ(p.errori(), c.nome + std::string(": «") + png.string() + perche + c.nome + ": «" +
+                                  gif.string() + perche);
+        EXPECT_EQ(contenuto(cartella.percorso), std::vector<std::string>{});
+    } else {
+        EXPECT_TRUE(uscito_con_zero(p.stato())) << p.errori();
+        EXPECT_EQ(p.errori(), "");
+        std::vector<std::string> dopo = contenuto(cartella.percorso);
+        std::sort(dopo.begin(), dopo.end());
+        EXPECT_EQ(dopo, prima);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(File, SenzaFileAnonimi,
+                         testing::Values(caso_senza_anonimi{"unit_trainer", true},
+                                         caso_senza_anonimi{"net_trainer", true},
+                                         caso_senza_anonimi{"net_trainer", false}),
+                         [](const testing::TestParamInfo<caso_senza_anonimi>& i) {
+                             return std::string(i.param.nome) +
+                                    (i.param.passo_passo ? "_StepWait" : "_FinalWait");
+                         });
+
+// A trainer that never learns its gate has no replay of its own: with --save alone it writes the
+// frame of its last epoch, where it gave up (at the zoom asked for), keeps its stderr line, which
+// names the options that replay it, and ends by itself with status 0, with a window or without.
+TEST(FileSenzaRipresa, ExhaustedRunSavesItsLastEpoch) {
+    struct caso {
+        bool finestra;
+        std::vector<std::string> zoom;
+        int larghezza, altezza;
+    };
+    for (const caso& c : {caso{false, {}, 800, 600}, caso{true, {"--zoom", "2"}, 1600, 1200}}) {
+        SCOPED_TRACE(c.finestra ? "window" : "no window");
+        cartella_temporanea cartella;
+        fs::path png = cartella.percorso / "quadro.png";
+        std::vector<std::string> argomenti = {"--gate", "XOR", "--seed", "1", "--save", png.string()};
+        argomenti.insert(argomenti.end(), c.zoom.begin(), c.zoom.end());
+        if (!c.finestra) argomenti.push_back("--no-window");
+        // The 1024x768 screen is smaller than the window at zoom 2, which opens all the same.
+        std::unique_ptr<Xvfb> x;
+        if (c.finestra) x = std::make_unique<Xvfb>();
+        Processo p(avvio{
+            .eseguibile = programma("unit_trainer"), .argomenti = argomenti, .senza_display = !c.finestra});
+        ASSERT_TRUE(p.attendi(120));
+        EXPECT_EQ(descrivi_stato(p.stato()), "exit status 0");
+        EXPECT_EQ(p.errori(),
+                  "La porta XOR non è stata appresa in 10000 epoche; nessuna ripresa: la mostrano --step e "
+                  "--film\n");
+        EXPECT_EQ(p.uscita(), simulatore::simula_unit_trainer(2, 1).testo);
+        Immagine ultimo =
+            modello::ingrandita(quadro_del_trainer("unit_trainer", 2, 1, 10000), c.larghezza, c.altezza);
+        EXPECT_EQ(differenze(lettura::leggi_png(png.string()), ultimo), "");
+        EXPECT_EQ(contenuto(cartella.percorso), std::vector<std::string>{"quadro.png"});
+    }
 }
 
 // With --film the failure is replayed: the picture is its last frame, the 10,000th epoch, and so
-// is the film at --pause 0 (its one frame: no step of 20 ms falls within a frame); the stderr
-// line stays and the run ends with status 0. (The film's start is that of any replay, and the
+// is the film's last one, of 10,001 at --pause 0 (the start and every epoch, 20 ms each); the
+// stderr line stays and the run ends with status 0. (The film's start is that of any replay, and the
 // failure's first frames are stepped through in the window.)
 TEST(FileSenzaRipresa, ExhaustedRunIsFilmed) {
     cartella_temporanea cartella;
@@ -337,10 +423,11 @@ TEST(FileSenzaRipresa, ExhaustedRunIsFilmed) {
     EXPECT_EQ(p.errori(), "La porta XOR non è stata appresa in 10000 epoche\n");
     Immagine ultimo = quadro_del_trainer("unit_trainer", 2, 1, 10000, true);
     EXPECT_EQ(differenze(lettura::leggi_png(png.string()), ultimo), "");
-    lettura::film f = lettura::leggi_gif(gif.string());
+    lettura::film f = lettura::leggi_gif(gif.string(), true);
     ASSERT_TRUE(f.letto);
-    ASSERT_EQ(f.fotogrammi.size(), 1u);
-    EXPECT_EQ(differenze(f.fotogrammi[0].quadro, ultimo), "");
+    ASSERT_EQ(f.fotogrammi.size(), 10001u);
+    for (const lettura::fotogramma_gif& g : f.fotogrammi) ASSERT_EQ(g.centesimi, 2);
+    EXPECT_EQ(differenze(f.fotogrammi.back().quadro, ultimo), "");
 }
 
 namespace {
@@ -438,3 +525,135 @@ INSTANTIATE_TEST_SUITE_P(
                     caso_vista_film{"HiddenShaded", "hidden", true}, caso_vista_film{"Curve", "curve", false},
                     caso_vista_film{"CurveShaded", "curve", true}),
     [](const testing::TestParamInfo<caso_vista_film>& i) { return std::string(i.param.nome); });
+
+namespace {
+
+// A window at a zoom (--zoom), on a screen of its own.
+struct caso_zoom {
+    const char* nome;
+    const char* caso;
+    int porta;
+    unsigned seme;
+    std::string zoom;
+    schermo s;
+    int larghezza, altezza;  // the window's size that the zoom gives on that screen
+    // The work area a window manager would leave (_NET_WORKAREA: x, y, width, height), if any.
+    std::vector<long> area = {};
+};
+
+void PrintTo(const caso_zoom& c, std::ostream* os) { *os << c.caso; }
+
+const caso_zoom casi_zoom[] = {
+    {"unit_classifier", "UnitClassifierAt1_5", 1, 3, "1.5", {1920, 1080}, 1200, 900},
+    {"net_trainer", "NetTrainerAt2", 1, 0, "2", {1920, 1200}, 1600, 1200},
+    {"unit_trainer", "UnitTrainerAt1_37", 3, 5, "1.37", {1920, 1080}, 1096, 822},
+    {"unit_trainer", "UnitTrainerFitOn1920x1080", 1, 1, "fit", {1920, 1080}, 1440, 1080},
+    {"net_classifier", "NetClassifierFitOn1024x768", 2, 2, "fit", {1024, 768}, 1024, 768},
+    {"unit_classifier", "FitInTheWorkArea", 2, 11, "fit", {1920, 1080}, 933, 700, {0, 24, 1000, 700}},
+    {"net_classifier", "NetClassifierAt1", 0, 7, "1", {1024, 768}, 800, 600},
+};
+
+class Zoom : public testing::TestWithParam<caso_zoom> {};
+
+}  // namespace
+
+// At a zoom the window is that much larger and shows every frame scaled, each pixel of the frame
+// the block of the window's pixels whose centres fall in it (a classifier's points, shown one at a
+// time, as well); the picture it saves is the same; `fit` takes the largest zoom at which the
+// window fits the work area, or the screen.
+TEST_P(Zoom, WindowIsTheModelsFrameScaled) {
+    const caso_zoom& c = GetParam();
+    cartella_temporanea cartella;
+    fs::path png = cartella.percorso / "quadro.png";
+    std::vector<std::string> argomenti = {"--gate", NOMI[c.porta], "--zoom", c.zoom, "--save", png.string()};
+    if (c.nome != std::string("net_trainer"))
+        argomenti.insert(argomenti.end(), {"--seed", std::to_string(c.seme)});
+    if (!classificatore(c.nome)) argomenti.insert(argomenti.end(), {"--pause", "0"});
+    Immagine atteso = modello::ingrandita(
+        classificatore(c.nome)
+            ? quadro_del_classificatore(c.nome, c.porta, c.seme)
+            : quadro_del_trainer(c.nome, c.porta, c.seme, epoche_del_trainer(c.nome, c.porta, c.seme)),
+        c.larghezza, c.altezza);
+
+    Xvfb x(c.s);
+    if (!c.area.empty()) {
+        ASSERT_TRUE(lettura::segna_area_di_lavoro(c.area));
+    }
+    Processo p(avvio{.eseguibile = programma(c.nome), .argomenti = argomenti, .segna_attesa = true});
+    ASSERT_TRUE(p.attendi_attesa(120)) << p.errori();
+    Immagine finestra = attendi_immagine([&](const Immagine& im) { return differenze(im, atteso).empty(); },
+                                         10, c.larghezza, c.altezza);
+    EXPECT_EQ(differenze(finestra, atteso), "");
+    // Nothing of the window beyond its size.
+    Immagine oltre = cattura(std::min(c.s.larghezza, c.larghezza + 1), std::min(c.s.altezza, c.altezza + 1));
+    if (c.larghezza < c.s.larghezza) {
+        EXPECT_EQ(oltre.at(c.larghezza, 0), NERO);
+    }
+    if (c.altezza < c.s.altezza) {
+        EXPECT_EQ(oltre.at(0, c.altezza), NERO);
+    }
+    premi_tasto();
+    ASSERT_TRUE(p.attendi(20));
+    EXPECT_TRUE(uscito_con_zero(p.stato())) << p.errori();
+    EXPECT_EQ(p.errori(), "");
+    EXPECT_EQ(differenze(lettura::leggi_png(png.string()), atteso), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(File, Zoom, testing::ValuesIn(casi_zoom),
+                         [](const testing::TestParamInfo<caso_zoom>& i) {
+                             return std::string(i.param.caso);
+                         });
+
+// Without a window the files are at the zoom asked for (fit, with no screen to fit, gives 1):
+// every frame of the film and the picture are the model's, scaled.
+TEST(FileIngrandito, FilmAndPictureWithoutAWindow) {
+    struct caso {
+        std::string zoom;
+        int larghezza, altezza;
+    };
+    simulatore::corsa_unita corsa = simulatore::simula_unit_trainer(1, 1);
+    for (const caso& c : {caso{"1.5", 1200, 900}, caso{"fit", 800, 600}}) {
+        SCOPED_TRACE("zoom " + c.zoom);
+        cartella_temporanea cartella;
+        fs::path png = cartella.percorso / "quadro.png";
+        fs::path gif = cartella.percorso / "ripresa.gif";
+        esito_corsa e = corsa_intera(
+            "unit_trainer",
+            {"--gate", "OR", "--seed", "1", "--zoom", c.zoom, "--save", png.string(), "--film", gif.string()},
+            false);
+        ASSERT_TRUE(e.finita) << e.errori;
+        EXPECT_TRUE(uscito_con_zero(e.stato)) << e.errori;
+        EXPECT_EQ(e.uscita, corsa.testo);
+        lettura::film f = lettura::leggi_gif(gif.string());
+        ASSERT_TRUE(f.letto);
+        ASSERT_EQ(f.fotogrammi.size(), static_cast<size_t>(corsa.epoche + 1));
+        for (int k = 0; k <= corsa.epoche; k++) {
+            SCOPED_TRACE("epoch " + std::to_string(k));
+            EXPECT_EQ(differenze(f.fotogrammi[static_cast<size_t>(k)].quadro,
+                                 modello::ingrandita(quadro_del_trainer("unit_trainer", 1, 1, k), c.larghezza,
+                                                     c.altezza)),
+                      "");
+        }
+        EXPECT_EQ(differenze(lettura::leggi_png(png.string()),
+                             modello::ingrandita(quadro_del_trainer("unit_trainer", 1, 1, corsa.epoche),
+                                                 c.larghezza, c.altezza)),
+                  "");
+    }
+}
+
+// On a screen smaller than the frame `fit` is 1: the window is 800x600 (larger than the screen,
+// which the window manager would place), and so is its picture, the model's frame.
+TEST(FileIngrandito, FitOnAScreenSmallerThanTheFrameIsOne) {
+    cartella_temporanea cartella;
+    fs::path png = cartella.percorso / "quadro.png";
+    Xvfb x(schermo{640, 480});
+    Processo p(avvio{.eseguibile = programma("unit_classifier"),
+                     .argomenti = {"--gate", "OR", "--seed", "3", "--zoom", "fit", "--save", png.string()},
+                     .segna_attesa = true});
+    ASSERT_TRUE(p.attendi_attesa(120)) << p.errori();
+    premi_tasto();
+    ASSERT_TRUE(p.attendi(20));
+    EXPECT_TRUE(uscito_con_zero(p.stato())) << p.errori();
+    EXPECT_EQ(
+        differenze(lettura::leggi_png(png.string()), quadro_del_classificatore("unit_classifier", 1, 3)), "");
+}

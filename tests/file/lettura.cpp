@@ -1,5 +1,6 @@
 #include "lettura.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <gif_lib.h>
 #include <png.h>
@@ -39,7 +40,7 @@ bool estensione_ripetizione(const SavedImage& s) {
 
 }  // namespace
 
-film leggi_gif(const std::string& percorso) {
+film leggi_gif(const std::string& percorso, bool solo_ultimo) {
     film f;
     int errore = 0;
     GifFileType* gif = DGifOpenFileName(percorso.c_str(), &errore);
@@ -68,7 +69,8 @@ film leggi_gif(const std::string& percorso) {
                     (static_cast<supporto::rgb>(colore.Red) << 16) | (colore.Green << 8) | colore.Blue;
             }
         }
-        f.fotogrammi.push_back({schermo, gcb.DelayTime});
+        bool tieni = !solo_ultimo || i == gif->ImageCount - 1;
+        f.fotogrammi.push_back({tieni ? schermo : supporto::Immagine{}, gcb.DelayTime});
         // Every frame of these films keeps what it drew: a film that asks otherwise is not read.
         if (gcb.DisposalMode != DISPOSE_DO_NOT && gcb.DisposalMode != DISPOSAL_UNSPECIFIED) {
             DGifCloseFile(gif, &errore);
@@ -103,6 +105,18 @@ bool attendi_titolo(const std::string& parte, double secondi) {
         supporto::dormi(0.02);
     }
     return false;
+}
+
+bool segna_area_di_lavoro(const std::vector<long>& area) {
+    Display* d = XOpenDisplay(nullptr);
+    if (d == nullptr) return false;
+    std::vector<long> valori = area;
+    XChangeProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_WORKAREA", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(valori.data()),
+                    static_cast<int>(valori.size()));
+    XSync(d, False);
+    XCloseDisplay(d);
+    return true;
 }
 
 }  // namespace lettura

@@ -24,10 +24,16 @@ struct film {
     bool ripete = false;  // it carries a looping (NETSCAPE2.0) extension
     std::vector<fotogramma_gif> fotogrammi;
 };
-film leggi_gif(const std::string& percorso);
+// With `solo_ultimo`, only the last frame's picture is kept (the others' delays are), for a
+// film of thousands of frames.
+film leggi_gif(const std::string& percorso, bool solo_ultimo = false);
 
 // True once a top-level window's title holds `parte` (within `secondi`): with --step, the title
 // says the replay stands on a frame and waits for keys.
 bool attendi_titolo(const std::string& parte, double secondi);
+
+// Sets the root window's _NET_WORKAREA (x, y, width and height of each desktop), as a window
+// manager with panels does; false when no server answers.
+bool segna_area_di_lavoro(const std::vector<long>& area);
 
 }  // namespace lettura

@@ -1,16 +1,19 @@
 // What the programs print is never lost in silence, and the window answers while the output
 // waits: lost output ends a run with status 1 and a line on stderr; a signal during the replay
 // leaves the whole trace in a file; a close ends a program whose stdout is blocked, or sent as
-// soon as the window shows; a window destroyed by another client ends it like a lost X server.
+// soon as the window shows; a close during a trace saved to a file ends it at its next line; a
+// window destroyed by another client ends it like a lost X server.
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "comune.h"
+#include "simulatore.h"
 #include "supporto.h"
 
 using namespace supporto;
@@ -98,7 +101,9 @@ TEST_P(UscitaPerduta, EndsWithStatusOneAndSaysSo) {
     unlink(segno.c_str());
     EXPECT_EQ(descrivi_stato(p.stato()), "exit status 1");
     // The exhausted run's own line comes first, as it does with a sound stdout.
-    std::string prima = esaurita ? "La porta XOR non è stata appresa in 10000 epoche\n" : "";
+    std::string prima = esaurita ? "La porta XOR non è stata appresa in 10000 epoche; nessuna ripresa: la "
+                                   "mostrano --step e --film\n"
+                                 : "";
     EXPECT_EQ(p.errori(), prima + c.nome + ": write error: " + c.errore + "\n");
     if (c.dove == verso::tmpfs_pieno || c.dove == verso::limite_file) {
         std::string scritto = leggi_file(file);
@@ -238,6 +243,63 @@ TEST_P(ChiusuraAlPrimoIstante, IsNeverDropped) {
 
 INSTANTIATE_TEST_SUITE_P(Programmi, ChiusuraAlPrimoIstante,
                          testing::Values("unit_trainer", "net_trainer", "unit_classifier", "net_classifier"));
+
+// ---- A close during the trace, stdout to a file
+
+namespace {
+
+struct caso_traccia {
+    const char* nome;
+    std::vector<std::string> argomenti;
+    // The most lines the file may hold past the place of the close: the rest of one sample's
+    // blocks (one block of 5 lines; or the network's three, 21 lines) and the next epoch's heading.
+    long righe_dopo;
+};
+
+void PrintTo(const caso_traccia& c, std::ostream* os) { *os << c.nome; }
+
+// The whole text of the run, from the model: XOR, one unit from seed 1 or the network from its
+// fixed start.
+std::string testo_su_xor(const caso_traccia& c) {
+    return std::string(c.nome) == "unit_trainer" ? simulatore::simula_unit_trainer(2, 1).testo
+                                                 : simulatore::simula_net_trainer(2).testo;
+}
+
+class ChiusuraNellaTraccia : public testing::TestWithParam<caso_traccia> {};
+
+}  // namespace
+
+// `unit_trainer --gate XOR --seed 1 > file`, closed by the window manager once the file passes
+// 200 KB: the program ends at its next step, status 0, and the file is the model's trace up to a
+// whole line a few lines past the place the close reached it, nowhere near the trace's end.
+TEST_P(ChiusuraNellaTraccia, EndsAtTheNextLine) {
+    const caso_traccia& c = GetParam();
+    Xvfb x(true);
+    cartella_temporanea cartella;
+    const std::string segno = (cartella.percorso / "chiusura").string();
+    std::vector<std::string> ambiente = con_precarica({}, precaricata("chiusura_al_byte"));
+    ambiente.push_back("PERCETTRONI_BYTE=200000");
+    ambiente.push_back("PERCETTRONI_SEGNALATO=" + segno);
+    Processo p(avvio{.eseguibile = programma(c.nome), .argomenti = c.argomenti, .ambiente = ambiente});
+    for (double limite = adesso() + 60; !esiste(segno) && p.vivo() && adesso() < limite;) dormi(0.005);
+    ASSERT_TRUE(esiste(segno)) << "never printed 200 KB: " << p.errori();
+    ASSERT_EQ(chiedi_chiusura(chiusura::gestore), 1);
+    ASSERT_TRUE(p.attendi(20)) << "still running after the close";
+    EXPECT_EQ(descrivi_stato(p.stato()), "exit status 0") << p.errori();
+    EXPECT_EQ(p.errori(), "");
+    const std::string scritto = p.uscita();
+    EXPECT_TRUE(fine::righe_iniziali(testo_su_xor(c), scritto));
+    const size_t chiusa_a = std::stoul(leggi_file(segno));
+    ASSERT_GE(scritto.size(), chiusa_a) << "lost what it printed before the close";
+    EXPECT_LE(std::count(scritto.begin() + static_cast<long>(chiusa_a), scritto.end(), '\n'), c.righe_dopo)
+        << "went on past the close: " << scritto.size() - chiusa_a << " bytes after byte " << chiusa_a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Allenatori, ChiusuraNellaTraccia,
+    testing::Values(caso_traccia{"unit_trainer", {"--gate", "XOR", "--seed", "1"}, 5 + 2},
+                    caso_traccia{"net_trainer", {"--gate", "XOR"}, 21 + 2}),
+    [](const testing::TestParamInfo<caso_traccia>& info) { return std::string(info.param.nome); });
 
 // ---- A window destroyed by another client
 

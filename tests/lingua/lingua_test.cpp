@@ -113,6 +113,8 @@ const std::string AIUTO_IT =
     "  --no-window      solo la traccia, senza finestra e senza tasto finale\n"
     "  --save=FILE      scrive in FILE, come PNG, il quadro finale della finestra\n"
     "  --film=FILE      scrive in FILE, come GIF animata, l'intera ripresa al suo passo\n"
+    "  --zoom=Z         ingrandisce Z volte la finestra e i file, da 1 a 4 (anche\n"
+    "                   1.5); fit: quanto lo schermo consente (senza opzione: 1)\n"
     "  --help           mostra questo aiuto ed esce\n"
     "  --version        mostra la versione ed esce\n"
     "\n"
@@ -147,6 +149,8 @@ const std::string AIUTO_EN =
     "  --no-window      the trace alone, with no window and no final key\n"
     "  --save=FILE      write the window's final picture to FILE, as a PNG\n"
     "  --film=FILE      write the whole replay at its pace to FILE, as an animated GIF\n"
+    "  --zoom=Z         enlarge the window and the files Z times, from 1 to 4\n"
+    "                   (1.5 too); fit: as far as the screen allows (default: 1)\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n"
     "\n"
@@ -174,6 +178,27 @@ const caso casi[] = {
      "unit_trainer: opzione non riconosciuta: «--colour» (le opzioni sono elencate da «unit_trainer "
      "--help»)\n",
      "unit_trainer: unrecognised option: ‘--colour’ (the options are listed by ‘unit_trainer --help’)\n"},
+    {"OptionOfOtherPrograms",
+     "unit_classifier",
+     false,
+     {"--film", "f.gif"},
+     scena::senza_display,
+     "unit_classifier: «--film» è un'opzione di unit_trainer e net_trainer\n",
+     "unit_classifier: --film is an option of unit_trainer and net_trainer\n"},
+    {"OptionOfTheClassifiers",
+     "net_trainer",
+     false,
+     {"--weights=run.txt"},
+     scena::senza_display,
+     "net_trainer: «--weights» è un'opzione di unit_classifier e net_classifier\n",
+     "net_trainer: --weights is an option of unit_classifier and net_classifier\n"},
+    {"BadZoom",
+     "net_classifier",
+     false,
+     {"--zoom", "5"},
+     scena::senza_display,
+     "net_classifier: zoom non valido: «5» (un numero da 1 a 4, o fit)\n",
+     "net_classifier: invalid zoom: ‘5’ (a number from 1 to 4, or fit)\n"},
     {"BadSeed",
      "unit_classifier",
      false,
@@ -193,8 +218,8 @@ const caso casi[] = {
      false,
      {"--gate", "XOR", "--seed", "1", "--no-window"},
      scena::senza_display,
-     "La porta XOR non è stata appresa in 10000 epoche\n",
-     "The gate XOR was not learnt in 10000 epochs\n",
+     "La porta XOR non è stata appresa in 10000 epoche; nessuna ripresa: la mostrano --step e --film\n",
+     "The gate XOR was not learnt in 10000 epochs; no replay: --step and --film show one\n",
      false,
      traccia_xor},
     // The singular of the same message.
@@ -203,8 +228,8 @@ const caso casi[] = {
      true,
      {"--seed", std::to_string(seme_lento()), "--no-window"},
      scena::senza_display,
-     "La porta AND non è stata appresa in 1 epoca\n",
-     "The gate AND was not learnt in 1 epoch\n",
+     "La porta AND non è stata appresa in 1 epoca; nessuna ripresa: la mostrano --step e --film\n",
+     "The gate AND was not learnt in 1 epoch; no replay: --step and --film show one\n",
      false,
      traccia_lenta},
     {"EmptyWeights",

@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -381,6 +382,20 @@ std::vector<std::pair<int, int>> impronta(int raggio) {
             if (getpixel(b, k, r) != 0) v.push_back({k - centro, r - centro});
     destroy_bitmap(b);
     return v;
+}
+
+supporto::Immagine ingrandita(const supporto::Immagine& im, int larghezza, int altezza) {
+    supporto::Immagine g;
+    g.larghezza = larghezza;
+    g.altezza = altezza;
+    for (int r = 0; r < altezza; r++) {
+        // (r + 1/2) h is exact in a double, and so is its quotient where it is a whole number.
+        int da_riga = static_cast<int>(std::floor((r + 0.5) * im.altezza / altezza));
+        for (int c = 0; c < larghezza; c++)
+            g.pixel.push_back(
+                im.at(static_cast<int>(std::floor((c + 0.5) * im.larghezza / larghezza)), da_riga));
+    }
+    return g;
 }
 
 }  // namespace modello

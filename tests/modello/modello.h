@@ -67,6 +67,11 @@ double uscita_unita(const std::vector<pesi>& unita, double x1, double x2);
 supporto::Immagine fotogramma(const classificatore& c, const std::vector<punto_classificato>& punti,
                               bool ombra = false);
 
+// The picture at a zoom (--zoom), larghezza x altezza pixels: the pixel at column c and row r is
+// the picture's pixel under its centre, the one at column floor((c + 1/2) * w / larghezza) and
+// row floor((r + 1/2) * h / altezza) of the w x h picture.
+supporto::Immagine ingrandita(const supporto::Immagine& im, int larghezza, int altezza);
+
 // The scene alone, as every frame starts: white ground, black axes and "0", the red "Epoca:" with
 // no number, for a gate code from 0 to 5 its four truth-table discs and its name, and the legend
 // of one unit (flag 0) or three (any other flag).

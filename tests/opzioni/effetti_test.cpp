@@ -107,7 +107,9 @@ class PortaClassificatori : public testing::TestWithParam<int> {};
 TEST_P(PortaAllenatori, WholeTraceOfTheGate) {
     const int porta = GetParam();
     simulatore::corsa_unita unita = simulatore::simula_unit_trainer(porta, SEME);
-    std::string esaurita = std::string("La porta ") + NOMI[porta] + " non è stata appresa in 10000 epoche\n";
+    std::string esaurita =
+        std::string("La porta ") + NOMI[porta] +
+        " non è stata appresa in 10000 epoche; nessuna ripresa: la mostrano --step e --film\n";
     EXPECT_TRUE(
         stesso_testo(unita.testo, solo_testo("unit_trainer", {"--gate", scritto_come(porta), "--seed=5"},
                                              unita.convergente ? "" : esaurita)));
@@ -189,7 +191,8 @@ TEST(OpzioneSeme, EachSeedGivesTheModelsRun) {
 // model's with it, whether the run learns sooner, later or never (its stderr line then), and
 // the default written out is the run without the option.
 TEST(OpzioneTasso, EachRateGivesTheModelsRun) {
-    const std::string non_appresa = "La porta OR non è stata appresa in 10000 epoche\n";
+    const std::string non_appresa =
+        "La porta OR non è stata appresa in 10000 epoche; nessuna ripresa: la mostrano --step e --film\n";
     for (double tasso : {0.001, 0.05, 0.2, 3.0, 100.0}) {
         char t[32];
         std::snprintf(t, sizeof t, "%g", tasso);
@@ -219,7 +222,8 @@ TEST(OpzioneSeme, NetTrainerStartsFromTheSeedsWeights) {
                 simulatore::simula_net_trainer(porta, 10000, simulatore::pesi_casuali_rete(seme));
             std::string errori = r.convergente ? ""
                                                : "La porta " + std::string(NOMI[porta]) +
-                                                     " non è stata appresa in 10000 epoche\n";
+                                                     " non è stata appresa in 10000 epoche; nessuna ripresa: "
+                                                     "la mostrano --step e --film\n";
             EXPECT_TRUE(stesso_testo(
                 r.testo,
                 solo_testo("net_trainer", {"--gate", NOMI[porta], "--seed", std::to_string(seme)}, errori)))

@@ -107,6 +107,14 @@ std::string sconosciuta(const std::string& opzione, const std::string& programma
            " --help»)";
 }
 
+// The refusal of an option that two other programs take, naming them.
+std::string altrui(const std::string& opzione, const std::string& programmi) {
+    return "«" + opzione + "» è un'opzione di " + programmi;
+}
+const std::string ALLENATORI = "unit_trainer e net_trainer";
+const std::string CLASSIFICATORI = "unit_classifier e net_classifier";
+const std::string ZOOM = " (un numero da 1 a 4, o fit)";
+
 const caso_errato errati[] = {
     {"UnknownOption", "unit_trainer", {"--colour"}, sconosciuta("--colour", "unit_trainer")},
     {"ShortOption", "net_classifier", {"-g", "AND"}, sconosciuta("-g", "net_classifier")},
@@ -184,7 +192,8 @@ const caso_errato errati[] = {
      "unit_trainer",
      {"--rate", "1\x1b[2J"},
      "tasso non valido: «1\\x1b[2J» (un numero da 0.001 a 100)"},
-    {"RateOfAClassifier", "net_classifier", {"--rate", "1"}, sconosciuta("--rate", "net_classifier")},
+    {"RateOfAClassifier", "net_classifier", {"--rate", "1"}, altrui("--rate", ALLENATORI)},
+    {"RateOfTheOtherClassifier", "unit_classifier", {"--rate=1"}, altrui("--rate", ALLENATORI)},
     {"ShadeWithAValue",
      "unit_trainer",
      {"--shade=1"},
@@ -197,7 +206,8 @@ const caso_errato errati[] = {
      "unit_trainer",
      {"--pause=10001"},
      "pausa non valida: «10001» (millisecondi, un intero da 0 a 10000)"},
-    {"PauseOfAClassifier", "unit_classifier", {"--pause", "5"}, sconosciuta("--pause", "unit_classifier")},
+    {"PauseOfAClassifier", "unit_classifier", {"--pause", "5"}, altrui("--pause", ALLENATORI)},
+    {"PauseOfTheOtherClassifier", "net_classifier", {"--pause=5"}, altrui("--pause", ALLENATORI)},
     // The weights are read only once every option is known to be right: a wrong one after them
     // is said at once, with nothing read from stdin or the file (a FIFO nobody writes).
     {"BadOptionAfterWeightsFromStdin",
@@ -209,15 +219,23 @@ const caso_errato errati[] = {
      "unit_classifier",
      {"--weights", "@/muta", "--seed", "x"},
      "seme non valido: «x» (un intero da 0 a 4294967295)"},
-    {"WeightsOfATrainer",
-     "unit_trainer",
-     {"--weights", "@/unita.txt"},
-     sconosciuta("--weights", "unit_trainer")},
+    {"WeightsOfATrainer", "unit_trainer", {"--weights", "@/unita.txt"}, altrui("--weights", CLASSIFICATORI)},
+    {"WeightsOfTheOtherTrainer", "net_trainer", {"--weights=-"}, altrui("--weights", CLASSIFICATORI)},
     {"StepWithoutWindow",
      "net_trainer",
      {"--step", "--no-window"},
      "--step e --no-window non vanno insieme: senza finestra non c'è ripresa da guidare"},
-    {"StepOfAClassifier", "unit_classifier", {"--step"}, sconosciuta("--step", "unit_classifier")},
+    {"StepOfAClassifier", "unit_classifier", {"--step"}, altrui("--step", ALLENATORI)},
+    {"StepOfTheOtherClassifier", "net_classifier", {"--step"}, altrui("--step", ALLENATORI)},
+    // Only a whole name is another program's: an abbreviation of it is no option anywhere.
+    {"AbbreviatedStepOfAClassifier", "net_classifier", {"--ste"}, sconosciuta("--ste", "net_classifier")},
+    {"ZoomBelowOne", "unit_trainer", {"--zoom", "0.5"}, "zoom non valido: «0.5»" + ZOOM},
+    {"ZoomAboveFour", "net_classifier", {"--zoom=4.01"}, "zoom non valido: «4.01»" + ZOOM},
+    {"ZoomNotANumber", "unit_classifier", {"--zoom", "big"}, "zoom non valido: «big»" + ZOOM},
+    {"ZoomWithADecimalComma", "net_trainer", {"--zoom", "1,5"}, "zoom non valido: «1,5»" + ZOOM},
+    {"ZoomNotFinite", "unit_trainer", {"--zoom", "inf"}, "zoom non valido: «inf»" + ZOOM},
+    {"ZoomFitInCapitals", "unit_trainer", {"--zoom", "FIT"}, "zoom non valido: «FIT»" + ZOOM},
+    {"ZoomMissing", "net_classifier", {"--zoom"}, "l'opzione --zoom vuole un valore: --zoom=Z"},
     {"UnknownView",
      "net_trainer",
      {"--view", "diagonal"},
@@ -362,10 +380,8 @@ const caso_errato errati[] = {
      "unit_trainer",
      {"--film", "@/rete.txt", "--save", "@/collegamento"},
      "--save e --film nominano lo stesso file, «@/rete.txt»: il quadro e la ripresa vanno in due file"},
-    {"FilmOfAClassifier",
-     "net_classifier",
-     {"--film", "@/film.gif"},
-     sconosciuta("--film", "net_classifier")},
+    {"FilmOfAClassifier", "net_classifier", {"--film", "@/film.gif"}, altrui("--film", ALLENATORI)},
+    {"FilmOfTheOtherClassifier", "unit_classifier", {"--film=@/film.gif"}, altrui("--film", ALLENATORI)},
     {"ValueNotANumber",
      "unit_classifier",
      {"--weights", "@/nan.txt"},
@@ -523,22 +539,22 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         caso_aiuto{"unit_trainer",
                    {"--gate=PORTA", "--view=VISTA", "--seed=N", "--pause=MS", "--step", "--rate=R", "--shade",
-                    "--no-window", "--save=FILE", "--film=FILE", "--help", "--version"},
+                    "--no-window", "--save=FILE", "--film=FILE", "--zoom=Z", "--help", "--version"},
                    {"--weights", "hidden", "pesi fissi"},
                    "AND"},
         caso_aiuto{"net_trainer",
                    {"--gate=PORTA", "--view=VISTA", "--seed=N", "--pause=MS", "--step", "--rate=R", "--shade",
-                    "--no-window", "--save=FILE", "--film=FILE", "--help", "--version"},
+                    "--no-window", "--save=FILE", "--film=FILE", "--zoom=Z", "--help", "--version"},
                    {"--weights", "l'ora corrente"},
                    "AND"},
         caso_aiuto{"unit_classifier",
                    {"--gate=PORTA", "--view=VISTA", "--seed=N", "--weights=FILE", "--shade", "--no-window",
-                    "--save=FILE", "--help", "--version"},
+                    "--save=FILE", "--zoom=Z", "--help", "--version"},
                    {"--pause", "--rate", "--step", "--film", "hidden", "curve"},
                    "OR"},
         caso_aiuto{"net_classifier",
                    {"--gate=PORTA", "--view=VISTA", "--seed=N", "--weights=FILE", "--shade", "--no-window",
-                    "--save=FILE", "--help", "--version"},
+                    "--save=FILE", "--zoom=Z", "--help", "--version"},
                    {"--pause", "--rate", "--step", "--film", "curve"},
                    "AND"}),
     [](const testing::TestParamInfo<caso_aiuto>& i) { return std::string(i.param.programma); });

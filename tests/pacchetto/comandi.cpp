@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace comandi {
 
@@ -32,6 +34,39 @@ fs::path crea_pacchetto(const fs::path& base) {
     for (const fs::directory_entry& voce : fs::directory_iterator(uscita))
         if (voce.path().extension() == ".deb") return voce.path();
     return {};
+}
+
+namespace {
+
+// Whether a target lies in the installed folder: web addresses and anchors within the page do not.
+bool locale(const std::string& bersaglio) {
+    return bersaglio.find("://") == std::string::npos && bersaglio.rfind('#', 0) != 0;
+}
+
+}  // namespace
+
+// Each text between `apertura` and the next `chiusura`, as it appears.
+std::vector<std::string> tra(const std::string& testo, const std::string& apertura, char chiusura) {
+    std::vector<std::string> trovati;
+    for (size_t inizio = testo.find(apertura); inizio != std::string::npos;
+         inizio = testo.find(apertura, inizio + apertura.size())) {
+        size_t da = inizio + apertura.size();
+        size_t fine = testo.find(chiusura, da);
+        if (fine == std::string::npos) break;
+        trovati.push_back(testo.substr(da, fine - da));
+    }
+    return trovati;
+}
+
+// The local targets of a Markdown text's links and pictures, "](docs/a.png)" giving docs/a.png,
+// and of its HTML ones, <img src="docs/a.png"> and <a href="docs/b.md">.
+std::vector<std::string> collegamenti(const std::string& testo) {
+    std::vector<std::string> bersagli;
+    for (const auto& [apertura, chiusura] :
+         {std::pair<std::string, char>{"](", ')'}, {" src=\"", '"'}, {" href=\"", '"'}})
+        for (const std::string& bersaglio : tra(testo, apertura, chiusura))
+            if (locale(bersaglio)) bersagli.push_back(bersaglio);
+    return bersagli;
 }
 
 }  // namespace comandi

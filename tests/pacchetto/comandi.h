@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "supporto.h"
 
@@ -23,5 +24,13 @@ std::string cmake_pulito(const std::string& ambiente, const std::string& argomen
 // Builds the shipped programs from these sources (plain, without tests) under `base` and
 // packages them; the .deb made, or an empty path.
 fs::path crea_pacchetto(const fs::path& base);
+
+// Each text between `apertura` and the next `chiusura`, as it appears.
+std::vector<std::string> tra(const std::string& testo, const std::string& apertura, char chiusura);
+
+// The local targets of a Markdown text's links and pictures, "](docs/a.png)" giving docs/a.png,
+// and of its HTML ones, <img src="docs/a.png"> and <a href="docs/b.md">; web addresses and
+// anchors within the page are left out.
+std::vector<std::string> collegamenti(const std::string& testo);
 
 }  // namespace comandi

@@ -41,35 +41,6 @@ std::vector<std::string> errori_e_avvisi(const std::string& rapporto) {
     return trovate;
 }
 
-// Whether a target lies in the installed folder: web addresses and anchors within the page do not.
-bool locale(const std::string& bersaglio) {
-    return bersaglio.find("://") == std::string::npos && bersaglio.rfind('#', 0) != 0;
-}
-
-// Each text between `apertura` and the next `chiusura`, as it appears.
-std::vector<std::string> tra(const std::string& testo, const std::string& apertura, char chiusura) {
-    std::vector<std::string> trovati;
-    for (size_t inizio = testo.find(apertura); inizio != std::string::npos;
-         inizio = testo.find(apertura, inizio + apertura.size())) {
-        size_t da = inizio + apertura.size();
-        size_t fine = testo.find(chiusura, da);
-        if (fine == std::string::npos) break;
-        trovati.push_back(testo.substr(da, fine - da));
-    }
-    return trovati;
-}
-
-// The local targets of a Markdown text's links and pictures, "](docs/a.png)" giving docs/a.png,
-// and of its HTML ones, <img src="docs/a.png"> and <a href="docs/b.md">.
-std::vector<std::string> collegamenti(const std::string& testo) {
-    std::vector<std::string> bersagli;
-    for (const auto& [apertura, chiusura] :
-         {std::pair<std::string, char>{"](", ')'}, {" src=\"", '"'}, {" href=\"", '"'}})
-        for (const std::string& bersaglio : tra(testo, apertura, chiusura))
-            if (locale(bersaglio)) bersagli.push_back(bersaglio);
-    return bersagli;
-}
-
 }  // namespace
 
 TEST(Pacchetto, DebNeedsItsRuntimeLibrariesAndItsProgramRuns) {
@@ -96,13 +67,22 @@ TEST(Pacchetto, DebNeedsItsRuntimeLibrariesAndItsProgramRuns) {
     for (const char* lingua : {"en", "it"})
         EXPECT_TRUE(fs::is_regular_file(radice / "usr/share/locale" / lingua / "LC_MESSAGES/percettroni.mo"))
             << lingua;
-    // Read offline, the README's pictures and pages must be there beside it.
+    // Read offline, the README's pictures and pages must be there beside it, and those of every
+    // page it links to: the lesson in both languages and the reference pages among them.
     std::vector<std::string> collegati = collegamenti(leggi_file((doc / "README.md").string()));
     // The gallery's pictures are HTML, so that their width can be set.
     EXPECT_NE(std::find(collegati.begin(), collegati.end(), "docs/porte/net_trainer_XOR.png"),
               collegati.end());
-    for (const std::string& bersaglio : collegati)
-        EXPECT_TRUE(fs::is_regular_file(doc / bersaglio)) << bersaglio;
+    for (const char* pagina : {"docs/LESSON.md", "docs/LEZIONE.md", "docs/REFERENCE.md", "docs/PACKAGING.md",
+                               "docs/CONTRIBUTING.md"})
+        EXPECT_NE(std::find(collegati.begin(), collegati.end(), pagina), collegati.end()) << pagina;
+    for (const fs::directory_entry& voce : fs::recursive_directory_iterator(doc)) {
+        if (voce.path().extension() != ".md") continue;
+        for (const std::string& bersaglio : collegamenti(leggi_file(voce.path().string()))) {
+            fs::path file = voce.path().parent_path() / bersaglio.substr(0, bersaglio.find('#'));
+            EXPECT_TRUE(fs::is_regular_file(file)) << voce.path() << ": " << bersaglio;
+        }
+    }
     // Each file or folder of the source tree that it names and the package lacks, its note says
     // is in the source tree.
     std::string readme = leggi_file((doc / "README.md").string());
@@ -162,12 +142,16 @@ TEST(Pacchetto, MenuEntriesIconAndMetainfoAreValid) {
         esegui("desktop-file-validate --no-hints " + tra_apici(voce));
         std::vector<std::string> campi = righe(leggi_file(voce.string()));
         // Through the terminal that stays open (tests/scrivania runs these lines).
-        std::vector<std::string> attesi = {"Exec=percettroni-terminal " + nome,
-                                           "Terminal=false",
-                                           "Icon=percettroni",
-                                           "StartupWMClass=" + nome,
-                                           "Categories=Education;Science;ArtificialIntelligence;",
-                                           "Actions=AND;OR;XOR;NAND;NOR;XNOR;"};
+        // net_classifier's own weights compute XOR: its plain entry draws that gate's scene.
+        std::string proprio = nome == "net_classifier" ? " --gate XOR" : "";
+        std::vector<std::string> attesi = {"Exec=percettroni-terminal " + nome + proprio, "Terminal=false",
+                                           "Icon=percettroni", "StartupWMClass=" + nome,
+                                           "Categories=Education;Science;ArtificialIntelligence;"};
+        // The gates' actions first, then --step and the lesson's steps (tests/scrivania).
+        auto azioni = [](const std::string& c) {
+            return c.rfind("Actions=AND;OR;XOR;NAND;NOR;XNOR;", 0) == 0;
+        };
+        EXPECT_NE(std::find_if(campi.begin(), campi.end(), azioni), campi.end()) << nome;
         // One desktop action per gate, which starts the program with that gate.
         for (const char* porta : {"AND", "OR", "XOR", "NAND", "NOR", "XNOR"}) {
             attesi.push_back(std::string("[Desktop Action ") + porta + "]");

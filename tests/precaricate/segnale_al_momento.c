@@ -133,7 +133,7 @@ int install_keyboard(void) {
     return vera();
 }
 
-static void conta_stampa(void) {
+static void prima_della_stampa(void) {
     stampato = 1;
     static long stampe = 0;
     if (++stampe != volta || fatto || strcmp(momento, "printf") != 0) return;
@@ -142,34 +142,7 @@ static void conta_stampa(void) {
     funlockfile(stdout);
 }
 
-/* The name in parentheses: under _FORTIFY_SOURCE glibc's headers may make printf a macro. */
-int(printf)(const char* formato, ...) {
-    conta_stampa();
-    va_list a;
-    va_start(a, formato);
-    int n = vprintf(formato, a);
-    va_end(a);
-    return n;
-}
-
-/* glibc's checked printf, which fortified builds call; declared here for builds that are not. */
-int __vprintf_chk(int livello, const char* formato, va_list a);
-
-int __printf_chk(int livello, const char* formato, ...) {
-    conta_stampa();
-    va_list a;
-    va_start(a, formato);
-    int n = __vprintf_chk(livello, formato, a);
-    va_end(a);
-    return n;
-}
-
-int puts(const char* s) {
-    static int (*vera)(const char*) = NULL;
-    if (vera == NULL) vera = (int (*)(const char*))dlsym(RTLD_NEXT, "puts");
-    conta_stampa();
-    return vera(s);
-}
+#include "stampe_intercettate.h"
 
 int nanosleep(const struct timespec* richiesta, struct timespec* resto) {
     int (*vera)(const struct timespec*, struct timespec*) =

@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -33,6 +35,19 @@ const std::string FINE = ULTIMA_RIGA + "\n";
 const std::string GEOMETRIA = "110x40-0-0";
 // Ctrl+C as a terminal's keyboard sends it.
 const char ETX = '\x03';
+
+// The actions of each entry after its six gates': --step, and a step of the README's lesson
+// each, with the lesson's own command.
+const std::map<std::string, std::vector<std::string>> AZIONI_IN_PIU = {
+    {"unit_trainer",
+     {"unit_trainer --step", "unit_trainer --gate OR --seed 1 --step --shade",
+      "unit_trainer --gate XOR --seed 1 --step --shade", "unit_trainer --gate OR --seed 1 --rate 0.01"}},
+    {"net_trainer",
+     {"net_trainer --step", "net_trainer --gate XOR --view hidden --step",
+      "net_trainer --gate XOR --seed 7 --step"}},
+    {"unit_classifier", {}},
+    {"net_classifier", {"net_classifier --gate XOR --shade"}},
+};
 
 // The Exec lines of a .desktop file, the entry's first and then each action's, split into words
 // (the entries use neither quotes nor field codes).
@@ -154,7 +169,7 @@ class Voce : public testing::TestWithParam<const char*> {};
 TEST_P(Voce, EveryExecLineKeepsItsTerminalOpen) {
     std::string nome = GetParam();
     std::vector<std::vector<std::string>> comandi = righe_exec(nome + ".desktop");
-    ASSERT_EQ(comandi.size(), 7u) << "the entry and its six gates";
+    ASSERT_EQ(comandi.size(), 7u + AZIONI_IN_PIU.at(nome).size()) << "the entry, its six gates, its lessons";
     for (const std::vector<std::string>& exec : comandi) {
         SCOPED_TRACE(testing::PrintToString(exec));
         Scrivania s;
@@ -254,7 +269,8 @@ TEST(Menu, RealProgramsLeaveTheirWholeTraceAndMessage) {
         Processo p(s.comando(*xor_, con_seme(seme)));
         EXPECT_EQ(chiudi_dopo_ultima_riga(p, s, 120), 0);
         EXPECT_EQ(senza_ritorni(p.uscita()), simulatore::simula_unit_trainer(2, seme).testo +
-                                                 "La porta XOR non è stata appresa in 10000 epoche\n\n" +
+                                                 "La porta XOR non è stata appresa in 10000 epoche; nessuna "
+                                                 "ripresa: la mostrano --step e --film\n\n" +
                                                  FINE);
     }
     {
@@ -293,4 +309,103 @@ TEST(Menu, CtrlCEndsTheProgramAndTheTerminalStays) {
     std::string uscita = senza_ritorni(p.uscita());
     EXPECT_TRUE(uscita.ends_with("^C\n" + FINE))
         << uscita.substr(uscita.size() - std::min<size_t>(uscita.size(), 200));
+}
+
+namespace {
+
+// The words of an Exec line after the terminal, as one command.
+std::string comando_di(const std::vector<std::string>& exec) {
+    std::string c = exec.at(1);
+    for (size_t i = 2; i < exec.size(); i++) c += " " + exec[i];
+    return c;
+}
+
+}  // namespace
+
+// The menu gives the lesson: the plain entry of each program (net_classifier's on the scene of
+// XOR, the gate its weights compute), an action per gate, --step for each trainer, and one
+// action per step of the lesson, whose command the lesson's page gives word for word, as a line
+// of its own that the reader types (what it gives follows in a comment).
+TEST(Menu, ActionsAreTheGatesStepAndTheLessonsCommands) {
+    std::string lezione = "\n";
+    for (const std::string& riga : righe(leggi_file(PERCETTRONI_SORGENTI "/docs/LESSON.md"))) {
+        std::string comando = riga.substr(0, riga.find("  #"));
+        lezione += comando.substr(0, comando.find_last_not_of(' ') + 1) + "\n";
+    }
+    for (const auto& [nome, lezioni] : AZIONI_IN_PIU) {
+        SCOPED_TRACE(nome);
+        std::vector<std::vector<std::string>> comandi = righe_exec(nome + ".desktop");
+        ASSERT_EQ(comandi.size(), 7u + lezioni.size());
+        EXPECT_EQ(comando_di(comandi[0]), nome == "net_classifier" ? "net_classifier --gate XOR" : nome);
+        const char* porte[] = {"AND", "OR", "XOR", "NAND", "NOR", "XNOR"};
+        for (size_t i = 0; i < 6; i++) EXPECT_EQ(comando_di(comandi[i + 1]), nome + " --gate " + porte[i]);
+        for (size_t i = 0; i < lezioni.size(); i++) {
+            EXPECT_EQ(comando_di(comandi[i + 7]), lezioni[i]);
+            if (lezioni[i] != nome + " --step") {
+                EXPECT_NE(lezione.find("\n" + lezioni[i] + "\n"), std::string::npos) << lezioni[i];
+            }
+        }
+    }
+}
+
+// Each entry's own line and each action beyond the gates' starts the real program with options
+// it takes: its window opens, with no refusal on stderr (a wrong option would stop it before the
+// window, with a line that names the program), until the test ends it.
+TEST(Menu, EveryLessonActionStartsTheRealProgram) {
+    for (const auto& [nome, lezioni] : AZIONI_IN_PIU) {
+        std::vector<std::string> comandi = {comando_di(righe_exec(nome + ".desktop").front())};
+        comandi.insert(comandi.end(), lezioni.begin(), lezioni.end());
+        for (const std::string& comando : comandi) {
+            SCOPED_TRACE(comando);
+            std::istringstream parole(comando);
+            std::vector<std::string> argomenti;
+            for (std::string parola; parole >> parola;) argomenti.push_back(parola);
+            argomenti.erase(argomenti.begin());
+            Xvfb x;
+            Processo p(avvio{.eseguibile = programma(nome), .argomenti = argomenti});
+            ASSERT_TRUE(attendi_finestra()) << p.errori();
+            kill(p.pid(), SIGTERM);
+            ASSERT_TRUE(p.attendi(20));
+            EXPECT_EQ(descrivi_stato(p.stato()), "signal Terminated");
+            // A refusal names the program; a failure's own line (--seed 7) may have come.
+            EXPECT_EQ(p.errori().find(nome + ":"), std::string::npos) << p.errori();
+        }
+    }
+}
+
+// percettroni-terminal answers --help and --version as the programs do, in the user's language,
+// with status 0 and nothing run; the copy the build makes, as installed, carries the version.
+TEST(Terminale, HelpAndVersion) {
+    const std::string costruito = PERCETTRONI_TERMINALE_COSTRUITO;
+    struct caso {
+        std::string opzione, lang, atteso;
+    };
+    const caso casi[] = {
+        {"--help", "it_IT.UTF-8",
+         "Uso: percettroni-terminal PROGRAMMA [ARGOMENTO]...\n"
+         "Avvia PROGRAMMA in un terminale che resta aperto quando il programma finisce.\n\n"
+         "  --help           mostra questo aiuto ed esce\n"
+         "  --version        mostra la versione ed esce\n\n"
+         "Stato di uscita: quello del programma; 2 se manca il programma.\n"},
+        {"--help", "en_US.UTF-8",
+         "Usage: percettroni-terminal PROGRAM [ARGUMENT]...\n"
+         "Starts PROGRAM in a terminal that stays open when the program ends.\n\n"
+         "  --help           show this help and exit\n"
+         "  --version        show the version and exit\n\n"
+         "Exit status: the program's; 2 if the program is missing.\n"},
+        {"--version", "it_IT.UTF-8",
+         "percettroni-terminal (percettroni) 1.0.0\nLicenza MIT (Expat): software libero, senza alcuna "
+         "garanzia.\n"},
+        {"--version", "en_US.UTF-8",
+         "percettroni-terminal (percettroni) 1.0.0\nMIT License (Expat): free software, without any "
+         "warranty.\n"},
+    };
+    for (const caso& c : casi) {
+        SCOPED_TRACE(c.opzione + " " + c.lang);
+        Processo p(avvio{.eseguibile = costruito, .argomenti = {c.opzione}, .ambiente = in_lingua(c.lang)});
+        ASSERT_TRUE(p.attendi(20));
+        EXPECT_EQ(descrivi_stato(p.stato()), "exit status 0");
+        EXPECT_EQ(p.uscita(), c.atteso);
+        EXPECT_EQ(p.errori(), "");
+    }
 }

@@ -249,7 +249,12 @@ bool memoria_separabile() {
     return pid > 0 && waitpid(pid, &stato, 0) == pid && WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
 }
 
-Xvfb::Xvfb(bool gestore_finestre, bool memoria_separata) {
+Xvfb::Xvfb(bool gestore_finestre, bool memoria_separata)
+    : Xvfb(gestore_finestre, memoria_separata, {1024, 768}) {}
+
+Xvfb::Xvfb(schermo s) : Xvfb(false, false, s) {}
+
+Xvfb::Xvfb(bool gestore_finestre, bool memoria_separata, schermo s) {
     // The server writes the number it took, once it accepts connections, to the pipe it is
     // given with -displayfd.
     int numero[2];
@@ -262,8 +267,9 @@ Xvfb::Xvfb(bool gestore_finestre, bool memoria_separata) {
         dup2(nulla, 1);
         dup2(nulla, 2);
         const std::string fd = std::to_string(numero[1]);
+        const std::string geometria = std::to_string(s.larghezza) + "x" + std::to_string(s.altezza) + "x24";
         if (memoria_separata && unshare(CLONE_NEWIPC) != 0) _exit(127);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-noreset",
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", geometria.c_str(), "-noreset",
                "-nolisten", "tcp", static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -365,12 +371,13 @@ Immagine cattura(int larghezza, int altezza) {
     return im;
 }
 
-Immagine attendi_immagine(const std::function<bool(const Immagine&)>& pronta, double secondi) {
+Immagine attendi_immagine(const std::function<bool(const Immagine&)>& pronta, double secondi, int larghezza,
+                          int altezza) {
     double limite = adesso() + secondi;
-    Immagine im = cattura();
+    Immagine im = cattura(larghezza, altezza);
     while (!(!im.vuota() && pronta(im)) && adesso() < limite) {
         dormi(0.05);
-        im = cattura();
+        im = cattura(larghezza, altezza);
     }
     return im;
 }

@@ -19,9 +19,17 @@ namespace supporto {
 // the windows (so they no longer start at the screen's corner) and passes on close requests.
 // With `memoria_separata`, the server runs in an IPC namespace of its own, as in a container that
 // shares the X socket and not SysV shared memory: it cannot attach the programs' segments.
+// The size of a screen, in pixels.
+struct schermo {
+    int larghezza;
+    int altezza;
+};
+
 class Xvfb {
   public:
     explicit Xvfb(bool gestore_finestre = false, bool memoria_separata = false);
+    // A screen of another size than 1024x768.
+    explicit Xvfb(schermo s);
     // With the window manager named: "openbox", "fluxbox" or "metacity", each with a home folder
     // of its own for the files it writes there, removed with the object.
     explicit Xvfb(const std::string& gestore);
@@ -33,6 +41,7 @@ class Xvfb {
     pid_t pid() const { return pid_; }
 
   private:
+    Xvfb(bool gestore_finestre, bool memoria_separata, schermo s);
     pid_t pid_ = -1;
     pid_t gestore_ = -1;
     std::string display_;
@@ -77,8 +86,10 @@ struct Immagine {
 // Reads the screen now (empty when no server answers).
 Immagine cattura(int larghezza = 800, int altezza = 600);
 
-// Reads the screen until `pronta` accepts it or `secondi` pass; returns the last reading.
-Immagine attendi_immagine(const std::function<bool(const Immagine&)>& pronta, double secondi = 10.0);
+// Reads the screen (its top-left larghezza x altezza) until `pronta` accepts it or `secondi` pass;
+// returns the last reading.
+Immagine attendi_immagine(const std::function<bool(const Immagine&)>& pronta, double secondi = 10.0,
+                          int larghezza = 800, int altezza = 600);
 
 // Writes the image as a binary PPM (for looking at a failure).
 void salva_ppm(const Immagine& im, const std::string& percorso);
