@@ -2,9 +2,9 @@
 # The weights reading (not a test): the time and peak memory of a classifier given weights files
 # that no trainer writes (64 MiB of newlines, /dev/zero, a 60 MiB value) beside a real trace of
 # some MB and the run without --weights; then the seeded probe bench/sonda_pesi.cpp, SONDA_CASI
-# (default 3000) runs from seed SONDA_SEME (default 1) of faithful copies, faulty files and random
-# command lines, each checked for its status, its one clean line and its output. Writes its
-# section of docs/BENCHMARKS.md.
+# (default 3000) runs from seed SONDA_SEME (default 1) of faithful copies, faulty files, copies cut
+# short (often inside a value) and random command lines, each checked for its status, its one clean
+# line and its output. Writes its section of docs/BENCHMARKS.md.
 set -euo pipefail
 # shellcheck source=bench/comune.sh
 source "$(dirname "$0")/comune.sh"
@@ -19,14 +19,16 @@ BIN=$BUILD/bin
 "$BIN/unit_trainer" --gate NAND --seed 2 --no-window >"$DATI/nand.txt"
 head -c $((64 << 20)) /dev/zero | tr '\0' '\n' >"$DATI/a_capo.txt"
 { printf 'Percettrone:\n\t W1: 0.1, W2: 0.2, bias: '; head -c $((60 << 20)) /dev/zero | tr '\0' '7'; } >"$DATI/valore.txt"
+head -c 1000000 "$DATI/xor.txt" >"$DATI/tronca.txt"
 
-casi=(senza a_capo zero valore xor)
+casi=(senza a_capo zero valore tronca xor)
 for ((giro = 0; giro < GIRI; giro++)); do
   misura senza -- "$BIN/net_classifier" --seed 1 --no-window
   # The refusals end with status 2 and their line, which is not what is measured.
   misura a_capo --status 2 -- "$BIN/net_classifier" --seed 1 --no-window --weights "$DATI/a_capo.txt" 2>/dev/null
   misura zero --status 2 -- "$BIN/net_classifier" --seed 1 --no-window --weights /dev/zero 2>/dev/null
   misura valore --status 2 -- "$BIN/unit_classifier" --seed 1 --no-window --weights "$DATI/valore.txt" 2>/dev/null
+  misura tronca --status 2 -- "$BIN/net_classifier" --seed 1 --no-window --weights "$DATI/tronca.txt" 2>/dev/null
   misura xor -- "$BIN/net_classifier" --seed 1 --no-window --weights "$DATI/xor.txt"
 done
 declare -A nome=(
@@ -34,6 +36,7 @@ declare -A nome=(
   [a_capo]="64 MiB of newlines: refused"
   [zero]="/dev/zero: refused after 64 MiB"
   [valore]="a 60 MiB value: refused"
+  [tronca]="the same trace cut at 1 MB: refused as cut short"
   [xor]="net_trainer's XOR trace, $(($(stat -c %s "$DATI/xor.txt") / 1024)) KiB: read"
 )
 SECONDS=0

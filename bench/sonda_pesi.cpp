@@ -1,10 +1,11 @@
 // A seeded, reproducible probe of the classifiers' command line and weights reading (not a
 // test): from SEED it makes CASES runs, each a trainer's real output changed in one way (a
-// faithful copy, or a fault: a byte changed, put in, taken out, a line cut or repeated, a value
-// replaced) or a command line of random options and words, and runs the classifier on it with
-// --no-window. Every run must end with status 0 or 2; a refusal (2) prints nothing on stdout and
-// one line on stderr with no raw control byte; a run (0) prints its 10,000 points and at most one
-// warning line; a faithful copy prints exactly what the original prints.
+// faithful copy; a fault: a byte changed, put in, taken out, a line cut or repeated, a value
+// replaced; or the text cut short, often inside a value) or a command line of random options and
+// words, and runs the classifier on it with --no-window. Every run must end with status 0 or 2;
+// a refusal (2) prints nothing on stdout and one line on stderr with no raw control byte; a run
+// (0) prints its 10,000 points and at most one warning line; a faithful copy prints exactly what
+// the original prints, and a copy cut short is run only where it lost nothing but blanks.
 // Usage: sonda_pesi SEED CASES FOLDER UNIT_CLASSIFIER UNIT_OUTPUT NET_CLASSIFIER NET_OUTPUT
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -128,6 +129,17 @@ std::string guasto(std::string t, std::size_t coda, std::mt19937& g) {
     }
 }
 
+// The text cut short within its last `coda` bytes, half the time just after a digit (inside a
+// value, or after its last decimal), as a copy interrupted there would be.
+std::string troncato(const std::string& t, std::size_t coda, std::mt19937& g) {
+    std::size_t p = t.size() - 1 - g() % std::min(coda, t.size() - 1);
+    if (g() % 2) {
+        std::size_t cifra = t.find_last_of("0123456789", p);
+        if (cifra != std::string::npos) p = cifra + 1;
+    }
+    return t.substr(0, p);
+}
+
 // A command line of random options, values and words.
 std::vector<std::string> riga_casuale(std::mt19937& g, const std::string& file_buono) {
     static const char* const pezzi[] = {"--gate",
@@ -215,11 +227,17 @@ int main(int argc, char* argv[]) {
     int violazioni = 0;
     for (int n = 0; n < casi; n++) {
         classificatore& c = classificatori[g() % 2];
-        unsigned tipo = g() % 4;
+        unsigned tipo = g() % 5;
         std::vector<std::string> comando = {c.programma, "--seed", "1", "--no-window"};
         std::string ingresso = "/dev/null";
+        std::string tagliato;  // what a copy cut short lost
         if (tipo == 0) {
             scrivi(file, copia_fedele(c.testo, g));
+            comando.insert(comando.end(), {"--weights", file});
+        } else if (tipo == 4) {
+            std::string copia = troncato(c.testo, 700, g);
+            tagliato = c.testo.substr(copia.size());
+            scrivi(file, copia);
             comando.insert(comando.end(), {"--weights", file});
         } else if (tipo == 3) {
             for (const std::string& a : riga_casuale(g, cartella + "/buono.txt")) comando.push_back(a);
@@ -239,15 +257,20 @@ int main(int argc, char* argv[]) {
         std::string v = violazione(e);
         bool accettato = WIFEXITED(e.stato) && WEXITSTATUS(e.stato) == 0;
         if (v.empty() && tipo == 0 && e.uscita != c.atteso) v = "a faithful copy read otherwise";
+        // A copy cut short is run only where it lost no more than blanks (its last newline): a
+        // cut inside the report, and inside its last value, is refused.
+        if (v.empty() && tipo == 4 && accettato && tagliato.find_first_not_of(" \t\r\n") != std::string::npos)
+            v = "a copy cut inside its report was run";
         if (!v.empty()) {
             violazioni++;
             std::fprintf(stderr, "case %d: %s\n", n, v.c_str());
         }
-        conti[tipo == 0 ? "faithful copies" : tipo == 3 ? "command lines" : "faulty files"]++;
-        conti[std::string(tipo == 0   ? "faithful copies"
-                          : tipo == 3 ? "command lines"
-                                      : "faulty files") +
-              (accettato ? ", run" : ", refused")]++;
+        const char* specie = tipo == 0   ? "faithful copies"
+                             : tipo == 3 ? "command lines"
+                             : tipo == 4 ? "copies cut short"
+                                         : "faulty files";
+        conti[specie]++;
+        conti[std::string(specie) + (accettato ? ", run" : ", refused")]++;
     }
     for (const auto& [nome, n] : conti) std::printf("%s: %d\n", nome.c_str(), n);
     std::printf("violations: %d\n", violazioni);

@@ -224,6 +224,10 @@ void aggiungi_al_film(film_gif* film, BITMAP* fotogramma, int centesimi) {
         fallito(film, EGifPutLine(film->gif, riga.data(), q.larghezza));
     }
     GifFreeMapObject(propria);
+    // giflib keeps its own copy of a frame's colour table until the next frame that has one, and
+    // forgets it without freeing when the next frame has none: it is freed here, with its frame.
+    GifFreeMapObject(film->gif->Image.ColorMap);
+    film->gif->Image.ColorMap = nullptr;
     film->vuoto = false;
 }
 

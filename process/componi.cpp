@@ -1,15 +1,17 @@
 #include "process/componi.h"
 
+#include <algorithm>
 #include <cstddef>
-#include <vector>
 
-std::string componi(std::string_view modello, std::initializer_list<std::string_view> parti) {
-    std::vector<std::string_view> pezzi(parti);
-    std::string testo;
+namespace {
+
+// Walks `modello`, handing `aggiungi` each run of its own text and each piece a place names.
+template <typename Aggiungi>
+void riempi(std::string_view modello, std::initializer_list<std::string_view> parti, Aggiungi aggiungi) {
     std::size_t prossimo = 0;
     for (std::size_t i = 0; i < modello.size(); i++) {
         if (modello[i] != '%' || i + 1 == modello.size()) {
-            testo += modello[i];
+            aggiungi(modello.substr(i, 1));
             continue;
         }
         std::size_t j = i + 1;
@@ -20,17 +22,36 @@ std::string componi(std::string_view modello, std::initializer_list<std::string_
         }
         bool posizionale = numero > 0 && j + 1 < modello.size() && modello[j] == '$' && modello[j + 1] == 's';
         if (modello[i + 1] == '%') {
-            testo += '%';
+            aggiungi("%");
             i++;
         } else if (modello[i + 1] == 's') {
-            if (prossimo < pezzi.size()) testo += pezzi[prossimo++];
+            if (prossimo < parti.size()) aggiungi(parti.begin()[prossimo++]);
             i++;
         } else if (posizionale) {
-            if (numero <= pezzi.size()) testo += pezzi[numero - 1];
+            if (numero <= parti.size()) aggiungi(parti.begin()[numero - 1]);
             i = j + 1;
         } else {
-            testo += '%';
+            aggiungi("%");
         }
     }
+}
+
+}  // namespace
+
+std::string componi(std::string_view modello, std::initializer_list<std::string_view> parti) {
+    std::string testo;
+    riempi(modello, parti, [&](std::string_view pezzo) { testo += pezzo; });
     return testo;
+}
+
+std::size_t componi_in(char* destinazione, std::size_t spazio, std::string_view modello,
+                       std::initializer_list<std::string_view> parti) {
+    std::size_t n = 0;
+    riempi(modello, parti, [&](std::string_view pezzo) {
+        std::size_t entra = spazio > n + 1 ? std::min(pezzo.size(), spazio - n - 1) : 0;
+        pezzo.copy(destinazione + n, entra);
+        n += entra;
+    });
+    if (spazio > 0) destinazione[n] = '\0';
+    return n;
 }

@@ -3,12 +3,20 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Points the messages at the user's language before anything else is said: the locale of the
 // environment for everything but numbers, which stay the C locale's; the catalogues beside the
 // running program (its prefix's share/locale, in an install or in the build folder alike),
-// read as UTF-8. Called first thing in a program, before its options are read.
+// in the locale's character set. Called first thing in a program, before its options are read.
 void avvia_lingua();
+
+// Whether the messages are UTF-8 (in a UTF-8 locale, and in the C locale's ASCII one), rather than
+// the locale's own character set, into which they are converted elsewhere (ISO-8859-1...).
+bool messaggi_in_utf8();
+
+// A text of the sources (UTF-8) in the messages' character set.
+std::string nel_locale(std::string_view utf8);
 
 // Puts the numbers' part of the locale back to the C locale's, whatever set the rest: every
 // number printed or read is written with a decimal point.

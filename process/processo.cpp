@@ -39,7 +39,7 @@ void esci_se_fallito(int esito, const char* cosa, const char* senza_motivo) {
     // The library's own text, when it gives one, is its own (English): only ours is translated.
     const char* causa = allegro_error[0] != '\0' ? allegro_error : traduci(senza_motivo);
     // TRANSLATORS: the first value is what could not start ("la tastiera", ...), the second why.
-    std::fprintf(stderr, traduci("Impossibile avviare %s: %s\n"), traduci(cosa), causa);
+    std::fputs(componi(traduci("Impossibile avviare %s: %s\n"), {traduci(cosa), causa}).c_str(), stderr);
     std::exit(1);
 }
 

@@ -1,7 +1,9 @@
 #include "process/sorveglianza.h"
 
+#include "process/componi.h"
 #include "process/lingua.h"
 #include "process/processo.h"
+#include "process/stampabile.h"
 
 #include <X11/Xlib.h>
 #include <allegro.h>
@@ -13,11 +15,13 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 namespace {
 
@@ -65,9 +69,9 @@ constexpr messaggi_di_fine ORIGINALI = {
     // TRANSLATORS: the X server's own words for the error and the name of the request that
     // failed, in English as Xlib gives them ("BadAccess (attempt to access private resource
     // denied)", "MIT-SHM X_ShmAttach"), then their numbers.
-    da_tradurre("Errore del display X: %s nella richiesta %s (codice %d, richiesta %d)\n"),
+    da_tradurre("Errore del display X: %s nella richiesta %s (codice %s, richiesta %s)\n"),
     // TRANSLATORS: the same, for a request whose name is not known.
-    da_tradurre("Errore del display X: %s (codice %d, richiesta %d)\n"),
+    da_tradurre("Errore del display X: %s (codice %s, richiesta %s)\n"),
     // TRANSLATORS: the words GNU programs use in "PROGRAM: write error: REASON", in English in
     // the sources as they are there; the Italian catalogue has them in Italian.
     da_tradurre("write error"),
@@ -114,8 +118,7 @@ int errore_uscita() {
 // user's language as the C library gives it.
 void dichiara_uscita_perduta(int e) {
     char riga[256];
-    int n = std::snprintf(riga, sizeof riga, "%s: %s: %s\n", program_invocation_short_name,
-                          messaggi.errore_scrittura,
+    int n = std::snprintf(riga, sizeof riga, "%s: %s: %s\n", nome_invocato(), messaggi.errore_scrittura,
                           strerrordesc_np(e) != nullptr ? std::strerror(e) : "unknown error");
     if (n > 0) {
         scrivi_errore(
@@ -267,13 +270,15 @@ int errore_x(Display* display, XErrorEvent* e) {
     nomina_richiesta(display, *e, richiesta, sizeof richiesta);
     // Each thread its own: the line outlives this call, for the main thread to print.
     thread_local char riga[512];
-    if (richiesta[0] != '\0') {
-        std::snprintf(riga, sizeof riga, messaggi.errore_display, errore, richiesta, e->error_code,
-                      e->request_code);
-    } else {
-        std::snprintf(riga, sizeof riga, messaggi.errore_display_ignoto, errore, e->error_code,
-                      e->request_code);
-    }
+    std::string codice = std::to_string(e->error_code);
+    std::string numero = std::to_string(e->request_code);
+    std::string testo = richiesta[0] != '\0'
+                            ? componi(messaggi.errore_display, {errore, richiesta, codice, numero})
+                            : componi(messaggi.errore_display_ignoto, {errore, codice, numero});
+    // A line too long for its place is cut, and still ends as a line.
+    if (testo.size() >= sizeof riga) testo.replace(sizeof riga - 2, std::string::npos, "\n");
+    testo.copy(riga, sizeof riga - 1);
+    riga[std::min(testo.size(), sizeof riga - 1)] = '\0';
     fine_per_x(riga);
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -63,13 +64,13 @@ file_promesso film{1, {}, false, {}, {}};
 // "unit_trainer: «or.png» non scritto: perché".
 std::string riga_non_scritto(const std::string& percorso, const std::string& perche) {
     return componi(traduci("%s: «%s» non scritto: %s\n"),
-                   {program_invocation_short_name, testo_stampabile(percorso), perche});
+                   {nome_invocato(), testo_stampabile(percorso), perche});
 }
 
 std::string apri(file_promesso* f, const std::string& percorso) {
     if (percorso.empty()) return "";
     int e = apri_file_intero(percorso, &f->file);
-    if (e != 0) return spiega_file_non_scrivibile(percorso, e);
+    if (e != 0) return spiega_file_non_scrivibile(percorso, e, f->file.colpa_della_cartella, f->file.tipo);
     f->aperto = true;
     f->finita_prima = riga_non_scritto(percorso, traduci("il programma è finito prima che fosse completo"));
     segna_file_mancante(f->posto, f->finita_prima.c_str());
@@ -92,9 +93,10 @@ void consegna(file_promesso* f) {
 
 }  // namespace
 
-std::string spiega_file_non_scrivibile(const std::string& percorso, int errore) {
+std::string spiega_file_non_scrivibile(const std::string& percorso, int errore, bool della_cartella,
+                                       unsigned tipo) {
     return componi(traduci("impossibile scrivere «%s»: %s"),
-                   {testo_stampabile(percorso), motivo_scrittura(errore)});
+                   {testo_stampabile(percorso), motivo_destinazione(errore, della_cartella, tipo)});
 }
 
 namespace {
@@ -114,6 +116,12 @@ std::string apri_file_richiesti(const opzioni& o) {
     if (!o.immagine.empty() || !o.film.empty()) occupa_descrittori_standard();
     std::string errore = apri(&immagine, o.immagine);
     if (errore.empty()) errore = apri(&film, o.film);
+    if (errore.empty() && immagine.aperto && film.aperto && stesso_file(immagine.file, film.file)) {
+        // One file cannot hold both: the picture would replace the film, or be written into it.
+        errore = componi(traduci("--save e --film nominano lo stesso file, «%s»: il quadro e la ripresa "
+                                 "vanno in due file"),
+                         {testo_stampabile(o.film)});
+    }
     if (!errore.empty()) abbandona_file();
     return errore;
 }
@@ -198,8 +206,14 @@ int allena_con_traccia(int max_epoche, const passo_campione& campione,
         }
         return epoche;
     } catch (const storia_esaurita& e) {
-        std::fprintf(stderr, traduci("Memoria esaurita: impossibile registrare le rette dell'epoca %d\n"),
-                     e.epoca);
+        // Nothing here may ask for memory, which has just run out.
+        char numero[16];
+        auto fine = std::to_chars(numero, numero + sizeof numero, e.epoca).ptr;
+        char riga[256];
+        componi_in(riga, sizeof riga,
+                   traduci("Memoria esaurita: impossibile registrare le rette dell'epoca %s\n"),
+                   {std::string_view(numero, static_cast<std::size_t>(fine - numero))});
+        std::fputs(riga, stderr);
         std::exit(1);
     }
 }
@@ -207,15 +221,15 @@ int allena_con_traccia(int max_epoche, const passo_campione& campione,
 void segnala_non_appresa(int tipo, int max_epoche, bool ripresa) {
     auto n = static_cast<unsigned long>(max_epoche);
     // Without a replay the line says which options give one.
-    const char* riga = ripresa ? traduci_plurale("La porta %s non è stata appresa in %d epoca\n",
-                                                 "La porta %s non è stata appresa in %d epoche\n", n)
+    const char* riga = ripresa ? traduci_plurale("La porta %s non è stata appresa in %s epoca\n",
+                                                 "La porta %s non è stata appresa in %s epoche\n", n)
                                : traduci_plurale(
-                                     "La porta %s non è stata appresa in %d epoca; nessuna ripresa: la "
+                                     "La porta %s non è stata appresa in %s epoca; nessuna ripresa: la "
                                      "mostrano --step e --film\n",
-                                     "La porta %s non è stata appresa in %d epoche; nessuna ripresa: la "
+                                     "La porta %s non è stata appresa in %s epoche; nessuna ripresa: la "
                                      "mostrano --step e --film\n",
                                      n);
-    std::fprintf(stderr, riga, nome_porta(tipo), max_epoche);
+    std::fputs(componi(riga, {nome_porta(tipo), std::to_string(max_epoche)}).c_str(), stderr);
 }
 
 void mostra_epoca(int tipo, int legenda, int k, std::initializer_list<storia_colorata> storie,

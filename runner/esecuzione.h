@@ -15,8 +15,10 @@
 // returns "" or, for a path that cannot be written, the one line that says why.
 std::string apri_file_richiesti(const opzioni& o);
 
-// The line that says the file at `percorso` cannot be written, for the errno `errore`.
-std::string spiega_file_non_scrivibile(const std::string& percorso, int errore);
+// The line that says the file at `percorso` cannot be written, for the errno `errore` (about its
+// folder, for a target of the kind `tipo`: see motivo_destinazione).
+std::string spiega_file_non_scrivibile(const std::string& percorso, int errore, bool della_cartella = false,
+                                       unsigned tipo = 0);
 
 // Seeds rand() (with --seed's value, or the current time), then opens the window and shows the
 // first frame, the scene of the run's gate. Here the run chooses, once, whether it has a window

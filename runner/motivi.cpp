@@ -1,5 +1,7 @@
 #include "runner/motivi.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 
 #include "process/componi.h"
@@ -76,9 +78,28 @@ std::string motivo_scrittura(int numero) {
             return traduci("lo spazio concesso sul disco è finito");
         case ETXTBSY:
             return traduci("il file è un programma in esecuzione");
+        case ENXIO:
+        case ENODEV:
+            return traduci("dietro il file non c'è un dispositivo in cui si possa scrivere");
+        case EBADF:
+            return traduci("è un file del programma aperto solo in lettura");
         default:
             break;
     }
     const char* comune = motivo_comune(numero);
     return comune != nullptr ? comune : numero_di_sistema(numero);
+}
+
+std::string motivo_destinazione(int numero, bool della_cartella, unsigned tipo) {
+    if (della_cartella && (numero == EACCES || numero == EPERM)) {
+        return numero == EACCES ? traduci("manca il permesso di scrivere nella sua cartella")
+                                : traduci(
+                                      "è il file di un altro utente in una cartella condivisa (con lo sticky "
+                                      "bit, come /tmp), dove solo chi lo possiede può sostituirlo");
+    }
+    if (della_cartella && numero == EOPNOTSUPP) return traduci("la sua cartella non accetta file nuovi");
+    if (numero == ENXIO && tipo == S_IFIFO) return traduci("è una FIFO che nessuno sta leggendo");
+    if (numero == ENXIO && tipo == S_IFSOCK)
+        return traduci("è un socket, in cui non si scrive come in un file");
+    return motivo_scrittura(numero);
 }

@@ -211,6 +211,20 @@ std::string ambigua(const std::vector<option>& v, const std::string& argomento) 
     return quante > 1 ? candidate : "";
 }
 
+// The unknown short option that getopt gave byte by byte, as the whole character it begins: the
+// programs take no short option, so it is the first of its element, which getopt has passed
+// (optind moved on from `prima`) when nothing followed it, and is still in otherwise.
+std::string opzione_corta(int argc, char* argv[], int byte, int prima) {
+    std::string sola = std::string("-") + static_cast<char>(byte);
+    if (static_cast<unsigned char>(byte) < 0x80) return sola;
+    bool passato = optind > prima && sola == argv[optind - 1];
+    if (passato || optind >= argc || argv[optind][0] != '-' || argv[optind][1] != static_cast<char>(byte))
+        return sola;
+    std::string intera = "-";
+    intera.append(primo_carattere(argv[optind] + 1));
+    return intera;
+}
+
 // The options that only two of the four programs take: the trainers' replay and the
 // classifiers' weights, by the programs that take them.
 struct opzione_altrui {
@@ -259,8 +273,8 @@ std::string argomento_inatteso(const programma& p, const char* argomento) {
 
 // Reads the weights of every --weights in turn, so that each is checked, and keeps the last;
 // standard input, which can be read once, is read once. The gate the last one's weights were
-// learnt for becomes the scene's without --gate, and a line on stderr says it when --gate names
-// another.
+// learnt for becomes the scene's without --gate (a line on stderr says so when the text does not
+// show it), and a line says it when --gate names another.
 std::string leggi_tutti_i_pesi(const std::vector<std::string>& file, const programma& p, bool porta_data,
                                opzioni* o, std::string* avviso) {
     pesi_letti letti;
@@ -284,6 +298,8 @@ std::string leggi_tutti_i_pesi(const std::vector<std::string>& file, const progr
     }
     if (letti.porta >= 0 && !porta_data) {
         o->tipo = letti.porta;
+    } else if (letti.porta < 0 && !porta_data) {
+        *avviso = avviso_porta_ignota(file.back(), o->tipo);
     } else if (letti.porta >= 0 && letti.porta != o->tipo) {
         *avviso = avviso_porta(file.back(), letti.porta, o->tipo);
     }
@@ -295,7 +311,7 @@ std::string leggi_tutti_i_pesi(const std::vector<std::string>& file, const progr
 esito_opzioni analizza_opzioni(int argc, char* argv[], const programma& p) {
     esito_opzioni esito;
     opzioni& o = esito.scelte;
-    o.nome = p.nome;
+    o.nome = nome_invocato();
     o.tipo = p.tipo;
     o.pausa_ms = p.pausa_ms;
     std::vector<std::string> file_pesi;
@@ -307,6 +323,7 @@ esito_opzioni analizza_opzioni(int argc, char* argv[], const programma& p) {
     optind = 0;
     opterr = 0;
     int c = 0;
+    int prima = optind;
     while ((c = getopt_long(argc, argv, ":", lunghe.data(), nullptr)) != -1) {
         unsigned long long valore = 0;
         switch (c) {
@@ -389,8 +406,8 @@ esito_opzioni analizza_opzioni(int argc, char* argv[], const programma& p) {
                     return errore(componi(traduci("l'opzione --%s non vuole valori: si scrive --%s da sola"),
                                           {nome_opzione(lunghe, optopt), nome_opzione(lunghe, optopt)}));
                 }
-                std::string argomento = optopt != 0 ? std::string("-") + static_cast<char>(optopt)
-                                                    : std::string(argv[optind - 1]);
+                std::string argomento =
+                    optopt != 0 ? opzione_corta(argc, argv, optopt, prima) : std::string(argv[optind - 1]);
                 std::string candidate = ambigua(lunghe, argomento);
                 if (!candidate.empty()) {
                     return errore(componi(traduci("opzione ambigua: «%s» (può essere %s)"),
@@ -403,6 +420,7 @@ esito_opzioni analizza_opzioni(int argc, char* argv[], const programma& p) {
                     {testo_stampabile(argomento), p.nome}));
             }
         }
+        prima = optind;
     }
     if (optind < argc) {
         return errore(argomento_inatteso(p, argv[optind]));
@@ -494,7 +512,7 @@ opzioni leggi_opzioni(int argc, char* argv[], const programma& p) {
             // bad input like any other.
             e.messaggio = apri_file_richiesti(e.scelte);
             if (e.messaggio.empty()) {
-                if (!e.avviso.empty()) std::fprintf(stderr, "%s: %s\n", p.nome, e.avviso.c_str());
+                if (!e.avviso.empty()) std::fprintf(stderr, "%s: %s\n", nome_invocato(), e.avviso.c_str());
                 return e.scelte;
             }
             break;
@@ -507,7 +525,7 @@ opzioni leggi_opzioni(int argc, char* argv[], const programma& p) {
         case richiesta::errore:
             break;
     }
-    std::fprintf(stderr, "%s: %s\n", p.nome, e.messaggio.c_str());
+    std::fprintf(stderr, "%s: %s\n", nome_invocato(), e.messaggio.c_str());
     std::exit(2);
 }
 

@@ -46,6 +46,22 @@ constexpr std::size_t DIMENSIONE_MASSIMA = std::size_t{64} << 20;
 
 constexpr std::string_view BOM = "\xEF\xBB\xBF";
 
+// The epochs a trainer runs before it gives up: an exhausted run's trace ends with epoch 9999.
+constexpr long EPOCHE_MASSIME = 10000;
+
+// The lines an epoch of the trace prints after its "Epoca" line, blank ones aside: a block of
+// five per unit for each of the four samples (the network prints three units' blocks).
+std::size_t righe_di_un_epoca(rapporto r) { return r == rapporto::unita ? 20 : 60; }
+
+// Whether the line ends in a value with the six decimals "%f" prints, as a whole value does.
+bool sei_decimali(std::string_view riga) {
+    std::size_t punto = riga.rfind('.');
+    if (punto == std::string_view::npos || punto == 0 || riga.size() - punto != 7) return false;
+    auto cifra = [](char c) { return c >= '0' && c <= '9'; };
+    return cifra(riga[punto - 1]) &&
+           std::all_of(riga.begin() + static_cast<long>(punto) + 1, riga.end(), cifra);
+}
+
 // How a token stands as a value.
 enum class valore { buono, non_valido, fuori_scala };
 
@@ -116,12 +132,30 @@ confronto confronta_riga(std::string_view riga, std::string_view forma, std::vec
     return i == riga.size() ? confronto::uguale : confronto::altra_riga;
 }
 
+// Whether the line stops inside its form, as a line cut short does: its text matches the form,
+// a value standing for each '#' in as much of it as there is, up to the line's end, before the
+// form's own.
+bool prefisso_della_forma(std::string_view riga, std::string_view forma) {
+    std::size_t i = 0;
+    for (char f : forma) {
+        if (i == riga.size()) return true;
+        if (f != '#') {
+            if (riga[i] != f) return false;
+            i++;
+            continue;
+        }
+        if (riga[i] == '-') i++;
+        while (i < riga.size() && ((riga[i] >= '0' && riga[i] <= '9') || riga[i] == '.')) i++;
+    }
+    return i == riga.size() && !forma.empty() && forma.back() == '#';
+}
+
 // The form of a line with "…" where each value stands, for a message.
 std::string mostra_forma(std::string_view forma) {
     std::string s;
     for (char c : forma) {
         if (c == '#') {
-            s += "…";
+            s += nel_locale("…");
         } else {
             s += c;
         }
@@ -141,14 +175,14 @@ struct riga_letta {
 // report needs: the lines after its heading, and the last epoch of the trace before it.
 class lettore {
   public:
-    explicit lettore(rapporto r) : tipo_(r), forme_(righe_di(r)) {}
+    explicit lettore(rapporto r) : forme_(righe_di(r)), tipo_(r) {}
 
     // The next piece of the text.
     void leggi(std::string_view pezzo) {
         for (char c : pezzo) {
-            if (bom_letto_ < BOM.size() && !bom_escluso_) {
+            if (bom_possibile_) {
                 if (c == BOM[bom_letto_]) {
-                    bom_letto_++;
+                    if (++bom_letto_ == BOM.size()) bom_possibile_ = false;
                     continue;
                 }
                 restituisci_bom();
@@ -159,19 +193,27 @@ class lettore {
 
     // The weights of the text read, once it is all there.
     pesi_letti concludi() {
-        if (bom_letto_ < BOM.size() && !bom_escluso_) restituisci_bom();
-        if (in_riga_) chiudi_riga();
-        chiudi_epoca();
+        if (bom_possibile_) restituisci_bom();
+        if (in_riga_) {
+            // The text's last line has no newline: it may be cut.
+            ultima_aperta_ = true;
+            chiudi_riga();
+        }
         pesi_letti esito;
         if (!testo_visto_) {
             esito.errore = errore_pesi::vuoto;
         } else if (titolo_ != 0) {
             esito = valida_rapporto();
-        } else if (altro_titolo_ || (tipo_ == rapporto::unita ? traccia_rete_ : traccia_unita_)) {
+        } else if (chiudi_epoca() || altro_titolo_) {
             esito.errore = errore_pesi::altro_rapporto;
-        } else if (ultima_epoca_ >= 0 && !appresa_) {
-            esito.errore = errore_pesi::non_appresa;
-            esito.riga = static_cast<int>(ultima_epoca_) + 1;
+        } else if (appresa_) {
+            esito.errore = interrotta_dopo_il_conteggio() ? errore_pesi::prima_del_rapporto
+                                                          : errore_pesi::senza_rapporto;
+            if (esito.errore == errore_pesi::prima_del_rapporto) esito.trovata = conteggio_;
+        } else if (ultima_epoca_ >= 0) {
+            long intera = ultima_epoca_intera();
+            esito.errore = intera == EPOCHE_MASSIME - 1 ? errore_pesi::non_appresa : errore_pesi::interrotta;
+            esito.riga = static_cast<int>(intera == EPOCHE_MASSIME - 1 ? EPOCHE_MASSIME : intera);
         } else {
             esito.errore = errore_pesi::senza_rapporto;
         }
@@ -179,10 +221,11 @@ class lettore {
     }
 
   private:
-    // The text does not start with a byte-order mark: the bytes that looked like its start are text.
+    // The bytes that looked like a byte-order mark at the start of a line are text after all.
     void restituisci_bom() {
-        bom_escluso_ = true;
+        bom_possibile_ = false;
         for (std::size_t k = 0; k < bom_letto_; k++) aggiungi(BOM[k]);
+        bom_letto_ = 0;
     }
 
     // One byte: blanks at the ends of a line are dropped, each run inside becomes one space; a
@@ -192,6 +235,9 @@ class lettore {
         in_riga_ = true;
         if (c == '\n') {
             chiudi_riga();
+            // A file appended to another brings its byte-order mark to the start of a line.
+            bom_possibile_ = true;
+            bom_letto_ = 0;
             return;
         }
         if (c == ' ' || c == '\t' || c == '\r') {
@@ -225,10 +271,14 @@ class lettore {
             titolo_ = numero_;
             porta_ = porta_dell_epoca();
             righe_.clear();
+            seguito_ = {};
             predizioni_.clear();
         } else if (titolo_ != 0 && righe_.size() + 1 < forme_.size()) {
             righe_.push_back({riga_, numero_, troppo_lunga_});
+        } else if (titolo_ != 0 && !vuota && seguito_.numero == 0) {
+            seguito_ = {riga_, numero_, troppo_lunga_};
         }
+        if (!vuota) ultima_piena_ = riga_;
         riga_.clear();
         sospesi_.clear();
         troppo_lunga_ = false;
@@ -239,39 +289,67 @@ class lettore {
     // a run that learnt, a network's input-side block, an output unit's prediction.
     void osserva_traccia() {
         std::string_view r = riga_;
+        if (appresa_) righe_dopo_conteggio_++;
         if (r == righe_di(altro(tipo_))[0]) {
             altro_titolo_ = true;
         } else if (inizia_con(r, "Epoca ") && leggi_naturale(r.substr(6)) >= 0) {
             chiudi_epoca();
+            if (ultima_epoca_ >= 0 && righe_epoca_ >= righe_di_un_epoca(tipo_))
+                ultima_intera_ = ultima_epoca_;
             ultima_epoca_ = leggi_naturale(r.substr(6));
+            righe_epoca_ = 0;
             predizioni_.clear();
+            return;
         } else if (inizia_con(r, "Epoche necessarie: ")) {
             chiudi_epoca();
             appresa_ = true;
+            conteggio_ = riga_;
+            righe_dopo_conteggio_ = 0;
         } else if (constexpr std::string_view freccia = " -------->";
                    inizia_con(r, "X1: ") && r.ends_with(freccia) &&
                    leggi_naturale(r.substr(4, r.size() - 4 - freccia.size())) >= 0) {
             blocco_rete_ = true;
+            nell_epoca_ = true;
         } else if (inizia_con(r, "( bias: ")) {
             constexpr std::string_view uscita = ") -------> Y: ";
             std::size_t y = r.find(uscita);
-            if (y == std::string_view::npos) return;
-            std::string_view dopo = r.substr(y + uscita.size());
-            std::string_view p = dopo.substr(0, dopo.find(','));
-            if ((p == "0" || p == "1") && predizioni_.size() <= NUM_CAMPIONI) {
-                predizioni_.push_back(p[0] - '0');
+            if (y != std::string_view::npos) {
+                std::string_view dopo = r.substr(y + uscita.size());
+                std::string_view p = dopo.substr(0, dopo.find(','));
+                if ((p == "0" || p == "1") && predizioni_.size() <= NUM_CAMPIONI) {
+                    predizioni_.push_back(p[0] - '0');
+                    nell_epoca_ = true;
+                }
             }
         }
+        righe_epoca_++;
     }
 
     // At the end of an epoch's blocks: whose trace they were. Only a network's input-side units
-    // print their whole-number inputs; one unit's epoch has predictions and none of them.
-    void chiudi_epoca() {
-        if (blocco_rete_)
+    // print their whole-number inputs; one unit's epoch has predictions and none of them. Returns
+    // whether the trace is the other trainer's so far.
+    bool chiudi_epoca() {
+        if (nell_epoca_ && blocco_rete_)
             traccia_rete_ = true;
-        else if (!predizioni_.empty())
+        else if (nell_epoca_)
             traccia_unita_ = true;
         blocco_rete_ = false;
+        nell_epoca_ = false;
+        return tipo_ == rapporto::unita ? traccia_rete_ : traccia_unita_;
+    }
+
+    // The last epoch whose lines are all in the text (-1 for none): the one the text ends in
+    // counts when all its lines are there, the last one whole (a value with its six decimals).
+    long ultima_epoca_intera() const {
+        bool ultima_intera =
+            righe_epoca_ >= righe_di_un_epoca(tipo_) && (!ultima_aperta_ || sei_decimali(ultima_piena_));
+        return ultima_intera ? ultima_epoca_ : ultima_intera_;
+    }
+
+    // Whether the text ends just after the count of epochs, or inside the heading that follows it.
+    bool interrotta_dopo_il_conteggio() const {
+        if (righe_dopo_conteggio_ == 0) return true;
+        return righe_dopo_conteggio_ == 1 && ultima_aperta_ && inizia_con(forme_[0], ultima_piena_);
     }
 
     // The gate whose truth table the epoch's four predictions are, or -1.
@@ -284,7 +362,7 @@ class lettore {
         return -1;
     }
 
-    // The report after the last heading, line by line against its forms.
+    // The report after the last heading, line by line against its forms, and nothing after it.
     pesi_letti valida_rapporto() const {
         pesi_letti esito;
         std::vector<double> valori;
@@ -302,7 +380,18 @@ class lettore {
                 return esito;
             }
             std::string token;
-            switch (confronta_riga(riga.testo, forme_[k], &valori, &token)) {
+            confronto c = confronta_riga(riga.testo, forme_[k], &valori, &token);
+            // The text's last line, with no newline after it, is whole only if it ends where its
+            // form does: after the six decimals of a last value.
+            bool aperta = ultima_aperta_ && riga.numero == numero_;
+            std::string_view forma = forme_[k];
+            bool intera = c == confronto::uguale && (!forma.ends_with('#') || sei_decimali(riga.testo));
+            if (aperta && !intera && prefisso_della_forma(riga.testo, forme_[k])) {
+                esito.errore = errore_pesi::riga_interrotta;
+                esito.trovata = riga.testo;
+                return esito;
+            }
+            switch (c) {
                 case confronto::uguale:
                     continue;
                 case confronto::altra_riga:
@@ -320,6 +409,12 @@ class lettore {
                     return esito;
             }
         }
+        if (seguito_.numero != 0) {
+            esito.errore = errore_pesi::seguito;
+            esito.riga = seguito_.numero;
+            esito.trovata = seguito_.testo;
+            return esito;
+        }
         esito.riga = 0;
         esito.porta = porta_;
         esito.numero_unita = unita_del_rapporto(tipo_);
@@ -330,24 +425,35 @@ class lettore {
         return esito;
     }
 
-    rapporto tipo_;
     std::span<const char* const> forme_;
-    std::size_t bom_letto_ = 0;  // bytes of a byte-order mark matched at the start
-    bool bom_escluso_ = false;   // the text does not start with one
-    bool testo_visto_ = false;
-    // The line being read: its kept text, the blanks that follow it so far, whether it overflowed.
+    // Bytes of a byte-order mark matched at the start of the line, while one may still stand there.
+    std::size_t bom_letto_ = 0;
+    // The trace so far: the epoch being read, its lines and predictions, the last whole epoch
+    // before it, what showed whose trace it is, and the count of a run that learnt.
+    long ultima_epoca_ = -1;
+    long ultima_intera_ = -1;
+    std::size_t righe_epoca_ = 0;
+    std::vector<int> predizioni_;
+    std::string conteggio_;
+    // The line being read: its kept text, the blanks that follow it so far.
     std::string riga_;
     std::string sospesi_;
-    bool troppo_lunga_ = false;
-    bool in_riga_ = false;
-    int numero_ = 0;  // lines read
-    // The last heading of this report (0: none yet), the lines after it, and its gate.
-    int titolo_ = 0;
+    std::string ultima_piena_;  // the last line that was not empty
+    // The lines after the last heading of this report, and the first line that is not empty after
+    // the whole report (numero 0: none).
     std::vector<riga_letta> righe_;
-    int porta_ = -1;
-    // The trace so far: the epoch being read and its predictions, what showed whose it is.
-    long ultima_epoca_ = -1;
-    std::vector<int> predizioni_;
+    riga_letta seguito_{};
+    rapporto tipo_;
+    int numero_ = 0;  // lines read
+    int titolo_ = 0;  // the line of the last heading (0: none yet)
+    int porta_ = -1;  // the gate of the report's last epoch
+    int righe_dopo_conteggio_ = 0;
+    bool bom_possibile_ = true;
+    bool testo_visto_ = false;
+    bool troppo_lunga_ = false;  // the line being read overflowed
+    bool in_riga_ = false;
+    bool ultima_aperta_ = false;  // the text's last line has no newline after it
+    bool nell_epoca_ = false;
     bool blocco_rete_ = false;
     bool traccia_rete_ = false;
     bool traccia_unita_ = false;
@@ -449,6 +555,29 @@ std::string spiega_errore_pesi(const pesi_letti& letti, const std::string& perco
                                         static_cast<unsigned long>(letti.riga)),
                         {autore, riga});
             break;
+        case errore_pesi::interrotta:
+            motivo_letto =
+                letti.riga < 0
+                    ? traduci(
+                          "si interrompe nella prima epoca, la 0, senza rapporto: è una copia incompleta?")
+                    : componi(traduci("si interrompe all'epoca %s senza rapporto: è una copia incompleta?"),
+                              {riga});
+            break;
+        case errore_pesi::prima_del_rapporto:
+            motivo_letto =
+                componi(traduci("si interrompe dopo «%s», prima del rapporto: è una copia incompleta?"),
+                        {testo_stampabile(letti.trovata)});
+            break;
+        case errore_pesi::riga_interrotta:
+            motivo_letto = componi(traduci("riga %s: «%s» si interrompe a metà: è una copia incompleta?"),
+                                   {riga, testo_stampabile(letti.trovata)});
+            break;
+        case errore_pesi::seguito:
+            motivo_letto =
+                componi(traduci("riga %s: dopo il rapporto segue «%s», ma il rapporto di %s chiude "
+                                "la sua uscita"),
+                        {riga, testo_stampabile(letti.trovata), autore});
+            break;
         case errore_pesi::senza_rapporto:
             motivo_letto =
                 componi(traduci("non c'è il rapporto di %s (la riga «%s» e i pesi che la seguono)"),
@@ -488,6 +617,13 @@ std::string spiega_errore_pesi(const pesi_letti& letti, const std::string& perco
             break;
     }
     return sorgente(percorso) + ": " + motivo_letto;
+}
+
+std::string avviso_porta_ignota(const std::string& percorso, int scena) {
+    return sorgente(percorso) + ": " +
+           componi(traduci("pesi letti, ma la porta per cui sono stati appresi non si vede da questa copia "
+                           "(manca l'ultima epoca della traccia): scena di %s; si può scegliere con --gate"),
+                   {nome_porta(scena)});
 }
 
 std::string avviso_porta(const std::string& percorso, int appresa, int scelta) {

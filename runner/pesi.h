@@ -14,17 +14,21 @@ enum class rapporto { unita, rete };
 // Why a file or a text gave no weights.
 enum class errore_pesi {
     nessuno,
-    illeggibile,        // the file cannot be opened or read: `dettaglio` says why
-    troppo_grande,      // more bytes than any trainer's output
-    vuoto,              // it holds nothing at all
-    altro_rapporto,     // it is the other trainer's output
-    non_appresa,        // the trace of a run that did not learn its gate: `riga` is its epochs
-    senza_rapporto,     // no line opens a report of that kind
-    finito_prima,       // the text ends inside the report, after line `riga`, before `dettaglio`
-    riga_diversa,       // line `riga` is `trovata`, where the report has `dettaglio`
-    riga_troppo_lunga,  // line `riga` of the report is longer than any report line
-    valore_non_valido,  // the value `dettaglio` at line `riga` is not a plain decimal
-    fuori_scala,        // the plain decimal `dettaglio` at line `riga` has no finite double
+    illeggibile,         // the file cannot be opened or read: `dettaglio` says why
+    troppo_grande,       // more bytes than any trainer's output
+    vuoto,               // it holds nothing at all
+    altro_rapporto,      // it is the other trainer's output
+    non_appresa,         // the trace of a run that did not learn its gate: `riga` is its epochs
+    interrotta,          // a trace cut inside its epochs: `riga` is its last whole epoch (-1: none)
+    prima_del_rapporto,  // a trace cut after its count of epochs (`trovata`), before its report
+    senza_rapporto,      // no line opens a report of that kind
+    finito_prima,        // the text ends inside the report, after line `riga`, before `dettaglio`
+    riga_interrotta,     // the text ends inside line `riga` of the report, which is `trovata`
+    seguito,             // line `riga`, `trovata`, follows the report, which must end the text
+    riga_diversa,        // line `riga` is `trovata`, where the report has `dettaglio`
+    riga_troppo_lunga,   // line `riga` of the report is longer than any report line
+    valore_non_valido,   // the value `dettaglio` at line `riga` is not a plain decimal
+    fuori_scala,         // the plain decimal `dettaglio` at line `riga` has no finite double
 };
 
 // The outcome of one reading. On success `unita` holds every unit of the report, in its order
@@ -62,6 +66,10 @@ pesi_letti leggi_pesi(const std::string& percorso, rapporto r);
 // The reading's source and why it gave no weights, in the programs' language: one line without
 // its newline, with the path and any text of the file escaped and cut.
 std::string spiega_errore_pesi(const pesi_letti& letti, const std::string& percorso, rapporto r);
+
+// The line that says the text at `percorso` gave weights but not the gate they were learnt for,
+// so that the scene is the one of gate `scena`.
+std::string avviso_porta_ignota(const std::string& percorso, int scena);
 
 // The line that says the weights at `percorso` were learnt for gate `appresa`, not for the
 // gate `scelta` that --gate names.

@@ -487,6 +487,47 @@ TEST(FileSenzaFinestra, SignalWhileTheFilmIsWrittenLeavesNoFile) {
 
 namespace {
 
+struct caso_vista_film {
+    const char* nome;
+    const char* vista;
+    bool ombra;
+};
+
+void PrintTo(const caso_vista_film& c, std::ostream* os) { *os << c.nome; }
+
+class FilmDiOgniVista : public testing::TestWithParam<caso_vista_film> {};
+
+}  // namespace
+
+// A film in every view, shaded or not, from a network's random start (whose frames need colour
+// tables of their own): the run ends with status 0 and nothing on stderr, and the film reads back.
+// Under the sanitizers' build, every byte that giflib gave the writer is freed too.
+TEST_P(FilmDiOgniVista, EndsCleanAndReadsBack) {
+    const caso_vista_film& c = GetParam();
+    cartella_temporanea cartella;
+    fs::path gif = cartella.percorso / "ripresa.gif";
+    std::vector<std::string> argomenti = {"--seed", "2",     "--no-window", "--pause",   "20",
+                                          "--view", c.vista, "--film",      gif.string()};
+    if (c.ombra) argomenti.push_back("--shade");
+    Processo p(avvio{.eseguibile = programma("net_trainer"), .argomenti = argomenti, .senza_display = true});
+    ASSERT_TRUE(p.attendi(300));
+    EXPECT_TRUE(uscito_con_zero(p.stato())) << p.errori();
+    EXPECT_EQ(p.errori(), "");
+    lettura::film f = lettura::leggi_gif(gif.string());
+    EXPECT_TRUE(f.letto);
+    EXPECT_FALSE(f.fotogrammi.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    File, FilmDiOgniVista,
+    testing::Values(caso_vista_film{"Plane", "plane", false}, caso_vista_film{"PlaneShaded", "plane", true},
+                    caso_vista_film{"Hidden", "hidden", false},
+                    caso_vista_film{"HiddenShaded", "hidden", true}, caso_vista_film{"Curve", "curve", false},
+                    caso_vista_film{"CurveShaded", "curve", true}),
+    [](const testing::TestParamInfo<caso_vista_film>& i) { return std::string(i.param.nome); });
+
+namespace {
+
 // A window at a zoom (--zoom), on a screen of its own.
 struct caso_zoom {
     const char* nome;

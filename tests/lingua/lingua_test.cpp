@@ -2,9 +2,11 @@
 // Italian under an Italian one, and the programs' own Italian under C or a locale the system does
 // not have; the trace on stdout the same byte for byte in every one of them.
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -29,6 +31,7 @@ struct lingua {
     const char* nome;  // of the test
     const char* lang;
     catalogo legge;
+    bool latin1 = false;  // its character set is ISO-8859-1, that of the messages too
 };
 
 const lingua lingue[] = {
@@ -36,7 +39,23 @@ const lingua lingue[] = {
     {"Italian", "it_IT.UTF-8", catalogo::italiano},
     {"C", "C", catalogo::nessuno},
     {"Unknown", "xx_XX", catalogo::nessuno},
+    {"EnglishLatin1", "en_US.ISO-8859-1", catalogo::inglese, true},
+    {"ItalianLatin1", "it_IT.ISO-8859-1", catalogo::italiano, true},
 };
+
+// A UTF-8 text in ISO-8859-1, each character it lacks as iconv writes it nearest (‘ as ').
+std::string in_latin1(const std::string& utf8) {
+    iconv_t verso = iconv_open("ISO-8859-1//TRANSLIT", "UTF-8");
+    std::string fuori(utf8.size() * 4, '\0');
+    char* dentro = const_cast<char*>(utf8.data());
+    size_t restano = utf8.size();
+    char* scritto = fuori.data();
+    size_t spazio = fuori.size();
+    iconv(verso, &dentro, &restano, &scritto, &spazio);
+    iconv_close(verso);
+    fuori.resize(fuori.size() - spazio);
+    return fuori;
+}
 
 // How a case's program meets its display.
 enum class scena {
@@ -57,7 +76,8 @@ struct caso {
     bool su_stdout = false;              // --help: the message is the whole stdout
     std::string (*traccia)() = nullptr;  // the stdout of the run (none when absent)
     destino stdout_a = destino::file;
-    std::string senza_catalogo = "";  // the message with no catalogue, where not `italiano`
+    std::string senza_catalogo = "";      // the message with no catalogue, where not `italiano`
+    std::string (*ingresso)() = nullptr;  // its standard input (none when absent)
 };
 
 // The first seed whose unit is not right within its first epoch.
@@ -141,6 +161,12 @@ const std::string AIUTO_EN =
 std::string traccia_xor() { return simulatore::simula_unit_trainer(2, 1).testo; }
 std::string traccia_lenta() { return simulatore::simula_unit_trainer(0, seme_lento(), 1).testo; }
 std::string traccia_rete() { return simulatore::simula_net_trainer(0).testo; }
+// net_trainer's XOR output cut inside its epoch 538; unit_trainer's report with a line after it.
+std::string rete_tronca() {
+    std::string t = simulatore::simula_net_trainer(2).testo;
+    return t.substr(0, t.find("\nEpoca 538\n") + 200);
+}
+std::string rapporto_seguito() { return "Percettrone:\n\t W1: 0.5, W2: 0.1, bias: 0.2\nfine\n"; }
 
 const caso casi[] = {
     {"Help", "unit_trainer", false, {"--help"}, scena::senza_display, AIUTO_IT, AIUTO_EN, true},
@@ -206,6 +232,51 @@ const caso casi[] = {
      "The gate AND was not learnt in 1 epoch; no replay: --step and --film show one\n",
      false,
      traccia_lenta},
+    {"EmptyWeights",
+     "net_classifier",
+     false,
+     {"--weights", "/dev/null"},
+     scena::senza_display,
+     "net_classifier: --weights «/dev/null»: è vuoto; vi va l'uscita di net_trainer, per esempio "
+     "«net_trainer > "
+     "run.txt»\n",
+     "net_classifier: --weights ‘/dev/null’: is empty; it should hold the output of net_trainer, for example "
+     "‘net_trainer > run.txt’\n"},
+    {"FileNotWritable",
+     "unit_trainer",
+     false,
+     {"--save", "/manca/x.png"},
+     scena::senza_display,
+     "unit_trainer: impossibile scrivere «/manca/x.png»: la cartella non esiste\n",
+     "unit_trainer: cannot write ‘/manca/x.png’: the folder does not exist\n"},
+    {"CutCopy",
+     "net_classifier",
+     false,
+     {"--weights", "-"},
+     scena::senza_display,
+     "net_classifier: --weights - (lo standard input): si interrompe all'epoca 537 senza rapporto: è una "
+     "copia incompleta?\n",
+     "net_classifier: --weights - (standard input): stops at epoch 537 without a report: is it an incomplete "
+     "copy?\n",
+     false,
+     nullptr,
+     destino::file,
+     "",
+     rete_tronca},
+    {"TextAfterTheReport",
+     "unit_classifier",
+     false,
+     {"--weights", "-"},
+     scena::senza_display,
+     "unit_classifier: --weights - (lo standard input): riga 3: dopo il rapporto segue «fine», ma il "
+     "rapporto di unit_trainer chiude la sua uscita\n",
+     "unit_classifier: --weights - (standard input): line 3: ‘fine’ follows the report, but the report of "
+     "unit_trainer ends its output\n",
+     false,
+     nullptr,
+     destino::file,
+     "",
+     rapporto_seguito},
     {"NoDisplay",
      "net_classifier",
      false,
@@ -283,13 +354,22 @@ class Messaggi : public testing::TestWithParam<std::tuple<caso, lingua>> {};
 
 TEST_P(Messaggi, InTheUsersLanguageWithTheSameTrace) {
     const auto& [c, l] = GetParam();
-    const std::string& atteso = l.legge == catalogo::inglese                                ? c.inglese
-                                : l.legge == catalogo::nessuno && !c.senza_catalogo.empty() ? c.senza_catalogo
-                                                                                            : c.italiano;
+    const std::string& in_utf8 = l.legge == catalogo::inglese ? c.inglese
+                                 : l.legge == catalogo::nessuno && !c.senza_catalogo.empty()
+                                     ? c.senza_catalogo
+                                     : c.italiano;
+    const std::string atteso = l.latin1 ? in_latin1(in_utf8) : in_utf8;
     std::optional<Xvfb> server;
     if (c.come != scena::senza_display) server.emplace();
+    cartella_temporanea cartella;
+    std::string ingresso;
+    if (c.ingresso != nullptr) {
+        ingresso = (cartella.percorso / "ingresso.txt").string();
+        std::ofstream(ingresso) << c.ingresso();
+    }
     Processo p(avvio{.eseguibile = c.variante ? variante(c.programma) : programma(c.programma),
                      .argomenti = c.argomenti,
+                     .ingresso = ingresso,
                      .senza_display = c.come == scena::senza_display,
                      .ambiente = in_lingua(l.lang),
                      .stdout_a = c.stdout_a,
@@ -344,5 +424,102 @@ TEST(Installazione, FindsItsCataloguesWhereverItLies) {
                          .ambiente = in_lingua(lang)});
         ASSERT_TRUE(p.attendi(20));
         EXPECT_EQ(p.errori(), atteso) << lang;
+    }
+}
+
+namespace {
+
+// A catalogue whose every translation is the same hostile text: twenty places, places past the
+// last piece and before the first, printf's conversions that write and read (%n, %d), a lone %.
+const std::string OSTILE =
+    "[%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s] %n %d %99$s %2$s %%";
+
+// The template of the sources' messages made into that catalogue, as a .po file: each msgstr the
+// hostile text (with the newline that ends its msgid, which msgfmt asks of a translation).
+std::string catalogo_ostile(const std::string& modello) {
+    std::string po =
+        "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+        "\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n";
+    std::vector<std::string> r = righe(modello);
+    size_t i = 0;
+    while (i < r.size() && !r[i].empty()) i++;  // the template's own header
+    bool a_capo = false;
+    for (; i < r.size(); i++) {
+        if (r[i].starts_with("msgstr")) {
+            po += r[i].substr(0, r[i].find(' ')) + " \"" + OSTILE + (a_capo ? "\\n" : "") + "\"\n";
+            while (i + 1 < r.size() && r[i + 1].starts_with("\"")) i++;
+            continue;
+        }
+        if (r[i].starts_with("msgid ") || (r[i].starts_with("\"") && !r[i].starts_with("\"\""))) {
+            a_capo = r[i].ends_with("\\n\"");
+        }
+        po += r[i] + "\n";
+    }
+    return po;
+}
+
+// One run under the hostile catalogue: its status, and stderr where it is known exactly.
+struct corsa_ostile {
+    const char* programma;
+    std::vector<std::string> argomenti;
+    int stato;
+    std::string errori = "-";  // "-": any line, as long as nothing crashed
+    destino stdout_a = destino::file;
+};
+
+}  // namespace
+
+// A catalogue reached through LANGUAGE, which may hold a relative path, gives each message with
+// the places its translation has, filled by position from the pieces there are, and crashes
+// nothing: no translation is ever a printf format.
+TEST(CatalogoOstile, EveryMessageWithThePlacesItHas) {
+    cartella_temporanea tmp;
+    std::string d = tmp.percorso.string();
+    fs::create_directories(tmp.percorso / "ostile/LC_MESSAGES");
+    std::ofstream(d + "/ostile.po") << catalogo_ostile(
+        leggi_file(PERCETTRONI_SORGENTI "/po/percettroni.pot"));
+    int stato = 0;
+    std::string detto = esegui_comunque("msgfmt -o " + tra_apici(d + "/ostile/LC_MESSAGES/percettroni.mo") +
+                                            " " + tra_apici(d + "/ostile.po"),
+                                        &stato);
+    ASSERT_EQ(stato, 0) << detto;
+    std::string su;
+    for (int k = 0; k < 40; k++) su += "../";
+    std::vector<std::string> ambiente = in_lingua("en_US.UTF-8");
+    ambiente.push_back("LANGUAGE=" + su + d.substr(1) + "/ostile");
+    const std::string porte = "AND, OR, XOR, NAND, NOR, XNOR";
+    const corsa_ostile corse[] = {
+        {"unit_trainer",
+         {"--gate", "foo"},
+         2,
+         "unit_trainer: [foo|" + porte + "||||||||||||||||||] %n %d  " + porte + " %\n"},
+        {"unit_trainer",
+         {"--gate", "XOR", "--seed", "1", "--no-window"},
+         0,
+         "[XOR|10000||||||||||||||||||] %n %d  10000 %\n"},
+        {"unit_trainer", {"--help"}, 0},
+        {"net_trainer", {"-ñ"}, 2},
+        {"unit_classifier", {"--seed", "x"}, 2},
+        {"net_classifier", {"--weights", "/dev/null"}, 2},
+        {"net_classifier", {"--weights", "/manca.txt"}, 2},
+        {"unit_trainer", {"--save", "/manca/x.png"}, 2},
+        {"unit_trainer", {"--save", "/dev/full", "--seed", "1", "--no-window"}, 1},
+        {"unit_classifier", {"--seed", "1", "--no-window"}, 1, "-", destino::piena},
+        {"net_classifier", {}, 1},
+    };
+    for (const corsa_ostile& c : corse) {
+        SCOPED_TRACE(std::string(c.programma) + " " + (c.argomenti.empty() ? "" : c.argomenti[0]));
+        Processo p(avvio{.eseguibile = programma(c.programma),
+                         .argomenti = c.argomenti,
+                         .senza_display = true,
+                         .ambiente = ambiente,
+                         .stdout_a = c.stdout_a});
+        ASSERT_TRUE(p.attendi(120)) << "still running";
+        EXPECT_EQ(descrivi_stato(p.stato()), "exit status " + std::to_string(c.stato)) << p.errori();
+        if (c.errori != "-") {
+            EXPECT_EQ(p.errori(), c.errori);
+        }
+        EXPECT_EQ(p.errori().find("Sanitizer"), std::string::npos) << p.errori();
+        EXPECT_EQ(p.errori().find("runtime error"), std::string::npos) << p.errori();
     }
 }

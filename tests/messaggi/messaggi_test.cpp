@@ -94,6 +94,13 @@ TEST(Componi, PiecesInOrderByNumberAndPercent) {
     // Too few pieces leave the places empty; anything else after % stays as written.
     EXPECT_EQ(componi("%s-%s-%3$s", {"a"}), "a--");
     EXPECT_EQ(componi("%d %", {}), "%d %");
+    // Into a buffer of its own: the same text, cut where the buffer ends, always closed.
+    char breve[8];
+    EXPECT_EQ(componi_in(breve, sizeof breve, "%2$s: %1$s%%", {"abc", "de"}), 7u);
+    EXPECT_STREQ(breve, "de: abc");
+    char lungo[32];
+    EXPECT_EQ(componi_in(lungo, sizeof lungo, "%s-%s-%3$s %d", {"a"}), 6u);
+    EXPECT_STREQ(lungo, "a-- %d");
 }
 
 }  // namespace

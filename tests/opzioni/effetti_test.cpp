@@ -436,6 +436,64 @@ TEST(OpzionePesi, SceneOfTheWeightsGate) {
             "»: pesi appresi per la porta NAND, mostrati sulla scena di OR come chiede --gate\n");
 }
 
+namespace {
+
+// A copy of net_trainer's XOR output: its last `righe` lines (0: the whole), or its report alone;
+// with or without --gate XOR.
+struct caso_copia {
+    const char* nome;
+    int righe;  // -1: the report alone
+    bool porta_data;
+};
+
+void PrintTo(const caso_copia& c, std::ostream* os) { *os << c.nome; }
+
+class CopiaDellaTraccia : public testing::TestWithParam<caso_copia> {};
+
+std::string ultime_righe(const std::string& t, int n) {
+    if (n < 0) return t.substr(t.rfind("Percettroni 1, 2 e out:"));
+    if (n == 0) return t;
+    size_t p = t.size() - 1;
+    for (int k = 0; k < n && p != std::string::npos && p > 0; k++) p = t.rfind('\n', p - 1);
+    return p == std::string::npos ? t : t.substr(p + 1);
+}
+
+}  // namespace
+
+// A copy holds the gate its weights were learnt for only with the trace's whole last epoch (the
+// last 101 lines of the output): a shorter one is drawn on the classifier's own scene, AND, with a
+// line that says so, unless --gate chooses one; the weights are the report's in every copy.
+TEST_P(CopiaDellaTraccia, SceneAndLine) {
+    const caso_copia& k = GetParam();
+    simulatore::corsa_rete corsa = simulatore::simula_net_trainer(2);
+    cartella_temporanea cartella;
+    std::string file = riga_comando::scrivi_file(cartella, "t.txt", ultime_righe(corsa.testo, k.righe));
+    bool vista = k.righe == 0 || k.righe >= 101;  // from the last epoch's "Epoca" line
+    int porta = k.porta_data || vista ? 2 : 0;
+    std::string riga =
+        k.porta_data || vista
+            ? ""
+            : "net_classifier: --weights «" + file +
+                  "»: pesi letti, ma la porta per cui sono stati appresi non si vede da questa "
+                  "copia (manca l'ultima epoca della traccia): scena di AND; si può scegliere "
+                  "con --gate\n";
+    std::vector<std::string> argomenti = {"--weights", file, "--seed", "4"};
+    if (k.porta_data) argomenti.insert(argomenti.end(), {"--gate", "XOR"});
+    modello::classificatore c =
+        con_pesi(con_porta(modello::net_classifier(), porta), {corsa.finali.begin(), corsa.finali.end()});
+    Xvfb x;
+    verifica_classificatore(c, 4, argomenti, "", riga);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OpzionePesi, CopiaDellaTraccia,
+    testing::Values(caso_copia{"ReportAlone", -1, false}, caso_copia{"Last15", 15, false},
+                    caso_copia{"Last40", 40, false}, caso_copia{"Last80", 80, false},
+                    caso_copia{"Last101", 101, false}, caso_copia{"Last200", 200, false},
+                    caso_copia{"Whole", 0, false}, caso_copia{"ReportAloneWithGate", -1, true},
+                    caso_copia{"Last40WithGate", 40, true}, caso_copia{"WholeWithGate", 0, true}),
+    [](const testing::TestParamInfo<caso_copia>& i) { return std::string(i.param.nome); });
+
 // The last of several --weights is the one used, each of them read and found right.
 TEST(OpzionePesi, LastOfRepeatedWeightsWins) {
     simulatore::corsa_rete rete = simulatore::simula_net_trainer(1);

@@ -56,6 +56,14 @@ const file_di_prova file_di_prova[] = {
      [] { return std::string("Percettrone:\n\t W1: 0.5, W2: 0.1, bias: \x1b]0;pwned\a\x1b[2J\n"); }},
     {"virgola.txt", [] { return sostituisci(RAPPORTO_RETE_INTERO, "-0.152495", "-0,101339"); }},
     {"due_numeri.txt", [] { return std::string("Percettrone:\n\t W1: 0.5 0.6, W2: 0.1, bias: 0.2\n"); }},
+    // Copies cut short: inside epoch 538 of net_trainer's XOR run, inside the unit's last value.
+    {"tronca.txt",
+     [] {
+         std::string t = simulatore::simula_net_trainer(2).testo;
+         return t.substr(0, t.find("\nEpoca 538\n") + 200);
+     }},
+    {"valore_tronco.txt", [] { return RAPPORTO_UNITA_INTERO.substr(0, RAPPORTO_UNITA_INTERO.size() - 3); }},
+    {"seguito.txt", [] { return RAPPORTO_UNITA_INTERO + "$ \n"; }},
     // A run of unit_trainer on XOR: 10000 epochs and no report.
     {"non_appresa.txt", [] { return simulatore::simula_unit_trainer(2, 1).testo; }},
 };
@@ -317,6 +325,21 @@ const caso_errato errati[] = {
      "--weights «@/non_appresa.txt»: è un'esecuzione di unit_trainer che non ha appreso la sua porta in "
      "10000 "
      "epoche, quindi non ha pesi; serve quella di un'esecuzione che l'abbia appresa"},
+    {"TraceCutShort",
+     "net_classifier",
+     {"--weights", "@/tronca.txt"},
+     "--weights «@/tronca.txt»: si interrompe all'epoca 537 senza rapporto: è una copia incompleta?"},
+    {"ValueCutShort",
+     "unit_classifier",
+     {"--weights", "@/valore_tronco.txt"},
+     "--weights «@/valore_tronco.txt»: riga 3: «W1: 0.042967, W2: 0.029020, bias: -0.0193» si interrompe a "
+     "metà: è una copia incompleta?"},
+    {"TextAfterTheReport",
+     "unit_classifier",
+     {"--weights", "@/seguito.txt"},
+     "--weights «@/seguito.txt»: riga 4: dopo il rapporto segue «$», ma il rapporto di unit_trainer chiude "
+     "la "
+     "sua uscita"},
     {"ReportCutShort",
      "net_classifier",
      {"--weights", "-"},
@@ -345,6 +368,18 @@ const caso_errato errati[] = {
      "net_trainer",
      {"--save", "@/quadro.png", "--film", "@/manca/film.gif"},
      "impossibile scrivere «@/manca/film.gif»: la cartella non esiste"},
+    {"SaveOnASocket",
+     "unit_trainer",
+     {"--save", "@/presa"},
+     "impossibile scrivere «@/presa»: è un socket, in cui non si scrive come in un file"},
+    {"SaveAndFilmOnOneFile",
+     "net_trainer",
+     {"--save", "@/x.gif", "--film", "@/x.gif"},
+     "--save e --film nominano lo stesso file, «@/x.gif»: il quadro e la ripresa vanno in due file"},
+    {"SaveAndFilmOnOneFileThroughALink",
+     "unit_trainer",
+     {"--film", "@/rete.txt", "--save", "@/collegamento"},
+     "--save e --film nominano lo stesso file, «@/rete.txt»: il quadro e la ripresa vanno in due file"},
     {"FilmOfAClassifier", "net_classifier", {"--film", "@/film.gif"}, altrui("--film", ALLENATORI)},
     {"FilmOfTheOtherClassifier", "unit_classifier", {"--film=@/film.gif"}, altrui("--film", ALLENATORI)},
     {"ValueNotANumber",
@@ -389,12 +424,6 @@ const caso_errato errati[] = {
      "--weights «@/virgola.txt»: riga 14: «-0,101339»" + NUMERO},
 };
 
-std::string con_cartella(std::string testo, const std::string& cartella) {
-    for (size_t p = testo.find('@'); p != std::string::npos; p = testo.find('@', p + cartella.size()))
-        testo.replace(p, 1, cartella);
-    return testo;
-}
-
 class InputErrato : public testing::TestWithParam<caso_errato> {};
 
 }  // namespace
@@ -411,6 +440,7 @@ TEST_P(InputErrato, OneLineStatusTwoNoWindow) {
     }
     // A symbolic link to itself, and a socket, which cannot be opened as a file.
     std::filesystem::create_symlink("ciclo", cartella.percorso / "ciclo");
+    std::filesystem::create_symlink("rete.txt", cartella.percorso / "collegamento");
     int presa = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un indirizzo{};
     indirizzo.sun_family = AF_UNIX;

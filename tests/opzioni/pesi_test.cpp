@@ -36,11 +36,23 @@ const caso_valido validi[] = {
     {"LastOfTwoReports",
      sostituisci(RAPPORTO_UNITA_INTERO, "0.042967", "9.000000") + TRACCIA + RAPPORTO_UNITA_INTERO,
      rapporto::unita, PESI_UNITA},
-    // Other text after the report (a note, a shell prompt) is not read; nor is the line before it.
-    {"TextAroundTheReport",
-     "appunti\nPercettrone:\n\t W1: 1.0, W2: -2.5, bias: 0.000001\nfine\n",
+    // Text before the report (a note) is not read; blank lines after it neither.
+    {"TextBeforeTheReport",
+     "appunti\nPercettrone:\n\t W1: 1.0, W2: -2.5, bias: 0.000001\n\n \n",
      rapporto::unita,
      {1.0, -2.5, 0.000001}},
+    // Whole values at the very end with no newline: the six decimals that "%f" prints.
+    {"UnitLastValueWholeWithoutNewline",
+     "Percettrone:\n\t W1: 1.5, W2: -2.5, bias: 12.000001",
+     rapporto::unita,
+     {1.5, -2.5, 12.000001}},
+    {"NetLastLineWholeWithoutNewline",
+     sostituisci(senza_ultimo_a_capo(RAPPORTO_RETE_INTERO), "-0.152495", "-0.15"),
+     rapporto::rete,
+     {1.581975, -2.066535, -1.387014, -1.059334, 0.707257, 0.350181, 0.163974, 0.202448, -0.15}},
+    // A file appended to another (cat) brings its byte-order mark before the heading.
+    {"ByteOrderMarkBeforeTheHeading", TRACCIA + "\xEF\xBB\xBF" + RAPPORTO_RETE_INTERO.substr(1),
+     rapporto::rete, PESI_RETE},
     {"MoreDecimalsThanPrinted",
      "Percettrone:\n\t W1: 0.12345678901234567, W2: -0.000000, bias: 12.5\n",
      rapporto::unita,
@@ -130,10 +142,32 @@ std::string rete_interrotta() {
     return t.substr(0, t.find("\nEpoca 40\n"));
 }
 
+// net_trainer's XOR run up to `fino` and `oltre` bytes of it.
+std::string rete_fino_a(const std::string& fino, std::size_t oltre) {
+    std::string t = simulatore::simula_net_trainer(2).testo;
+    return t.substr(0, t.find(fino) + oltre);
+}
+
+// unit_trainer's run on XOR: all its 10000 epochs and no report.
+const std::string& unita_non_appresa() {
+    static const std::string t = simulatore::simula_unit_trainer(2, 1).testo;
+    return t;
+}
+
+// The number of the last "Epoca" line of the text.
+int ultima_epoca_iniziata(const std::string& t) {
+    std::size_t p = t.rfind("\nEpoca ");
+    return std::stoi(t.substr(p + 7));
+}
+
 const caso_errato errati[] = {
     {"Empty", "", rapporto::unita, errore_pesi::vuoto, 0, "", ""},
     {"ByteOrderMarkAlone", "\xEF\xBB\xBF", rapporto::rete, errore_pesi::vuoto, 0, "", ""},
-    {"NoReport", TRACCIA, rapporto::rete, errore_pesi::senza_rapporto, 0, "", ""},
+    {"NoReport", "appunti della lezione\n", rapporto::rete, errore_pesi::senza_rapporto, 0, "", ""},
+    {"CutAfterTheCount", TRACCIA, rapporto::rete, errore_pesi::prima_del_rapporto, 0, "",
+     "Epoche necessarie: 1"},
+    {"NetOutputCutInsideItsHeading", rete_fino_a("Percettroni 1, 2 e", 18), rapporto::rete,
+     errore_pesi::prima_del_rapporto, 0, "", "Epoche necessarie: 2326"},
     {"OnlyBlankLines", "\n\n \n", rapporto::unita, errore_pesi::senza_rapporto, 0, "", ""},
     {"NetReportToUnitClassifier", RAPPORTO_RETE_INTERO, rapporto::unita, errore_pesi::altro_rapporto, 0, "",
      ""},
@@ -143,14 +177,41 @@ const caso_errato errati[] = {
      0, "", ""},
     {"UnitRunThatDidNotLearn", simulatore::simula_unit_trainer(2, 1).testo, rapporto::unita,
      errore_pesi::non_appresa, 10000, "", ""},
-    {"NetRunCutBeforeItLearnt", rete_interrotta(), rapporto::rete, errore_pesi::non_appresa, 40, "", ""},
+    {"NetRunCutBeforeItLearnt", rete_interrotta(), rapporto::rete, errore_pesi::interrotta, 39, "", ""},
+    // Cut inside an epoch's line, or just before the end of its last one: the epoch before is
+    // the last whole one.
+    {"NetRunCutMidLine", rete_fino_a("\nEpoca 538\n", 200), rapporto::rete, errore_pesi::interrotta, 537, "",
+     ""},
+    // A copy of the first MB: the last whole epoch is the one before the last "Epoca" line in it.
+    {"NetRunCutAtOneMegabyte", rete_fino_a("", 1000000), rapporto::rete, errore_pesi::interrotta,
+     ultima_epoca_iniziata(rete_fino_a("", 1000000)) - 1, "", ""},
+    {"UnitRunCutInsideItsFirstEpoch", unita_non_appresa().substr(0, 300), rapporto::unita,
+     errore_pesi::interrotta, -1, "", ""},
+    {"UnitRunCutInsideItsLastEpoch", unita_non_appresa().substr(0, unita_non_appresa().size() - 2),
+     rapporto::unita, errore_pesi::interrotta, 9998, "", ""},
+    {"UnitRunThatDidNotLearnWithoutNewline", senza_ultimo_a_capo(unita_non_appresa()), rapporto::unita,
+     errore_pesi::non_appresa, 10000, "", ""},
     {"HeadingAlone", "\nPercettrone:\n", rapporto::unita, errore_pesi::finito_prima, 2, FORMA_UNITA, ""},
     {"NetWithoutItsLastLine", RAPPORTO_RETE_INTERO.substr(0, RAPPORTO_RETE_INTERO.find("pout.bias")),
      rapporto::rete, errore_pesi::finito_prima, 13, "pout.bias = …;", ""},
     {"NetCutBeforeAnEmptyLine", RAPPORTO_RETE_INTERO.substr(0, RAPPORTO_RETE_INTERO.find("\npout.w1")),
      rapporto::rete, errore_pesi::finito_prima, 10, "", ""},
     {"CutInsideAValue", RAPPORTO_UNITA_INTERO.substr(0, RAPPORTO_UNITA_INTERO.find("0.029")) + "0.02",
-     rapporto::unita, errore_pesi::riga_diversa, 3, FORMA_UNITA, "W1: 0.042967, W2: 0.02"},
+     rapporto::unita, errore_pesi::riga_interrotta, 3, "", "W1: 0.042967, W2: 0.02"},
+    {"CutInsideTheLastValue", RAPPORTO_UNITA_INTERO.substr(0, RAPPORTO_UNITA_INTERO.size() - 3),
+     rapporto::unita, errore_pesi::riga_interrotta, 3, "", "W1: 0.042967, W2: 0.029020, bias: -0.0193"},
+    {"CutAfterAName", RAPPORTO_UNITA_INTERO.substr(0, RAPPORTO_UNITA_INTERO.find(" -0.019")), rapporto::unita,
+     errore_pesi::riga_interrotta, 3, "", "W1: 0.042967, W2: 0.029020, bias:"},
+    {"NetCutInsideAValue", RAPPORTO_RETE_INTERO.substr(0, RAPPORTO_RETE_INTERO.find("066535")),
+     rapporto::rete, errore_pesi::riga_interrotta, 5, "", "p_ext_1.w2 = -2."},
+    // What follows the report makes it another text: a note, the other trainer's output, a run
+    // that did not learn.
+    {"TextAfterTheReport", RAPPORTO_UNITA_INTERO + "\nfine\n", rapporto::unita, errore_pesi::seguito, 5, "",
+     "fine"},
+    {"NetTrainersOutputAfterTheReport", RAPPORTO_UNITA_INTERO + rete_interrotta(), rapporto::unita,
+     errore_pesi::seguito, 5, "", "Epoca 0"},
+    {"RunThatDidNotLearnAfterTheReport", RAPPORTO_UNITA_INTERO + unita_non_appresa(), rapporto::unita,
+     errore_pesi::seguito, 5, "", "Epoca 0"},
     {"NetLineWithoutSemicolon", sostituisci(RAPPORTO_RETE_INTERO, "0.202448;", "0.202448"), rapporto::rete,
      errore_pesi::riga_diversa, 13, "pout.w2 = …;", "pout.w2 = 0.202448"},
     {"NetEmptyLineMissing", sostituisci(RAPPORTO_RETE_INTERO, ";\n\npout.w1", ";\npout.w1"), rapporto::rete,

@@ -69,8 +69,12 @@ std::string verifica(const corsa_casuale& c) {
     std::string esito;
     testing::AssertionResult uscita = uscito_con_zero(p.stato());
     if (!uscita) esito += std::string(uscita.message()) + "; ";
-    const std::string errori =
-        appresa ? "" : "La porta " + std::string(NOMI[c.porta]) + " non è stata appresa in 10000 epoche\n";
+    // A run without a replay says which options give one.
+    const std::string errori = appresa
+                                   ? ""
+                                   : "La porta " + std::string(NOMI[c.porta]) +
+                                         " non è stata appresa in 10000 epoche; nessuna ripresa: la mostrano "
+                                         "--step e --film\n";
     if (p.errori() != errori) esito += "stderr «" + p.errori() + "», not «" + errori + "»; ";
     testing::AssertionResult testo = stesso_testo(atteso, p.uscita());
     if (!testo) esito += testo.message();

@@ -678,6 +678,12 @@ std::string leggi_file(const std::string& percorso) {
     return s.str();
 }
 
+std::string con_cartella(std::string testo, const std::string& cartella) {
+    for (size_t p = testo.find('@'); p != std::string::npos; p = testo.find('@', p + cartella.size()))
+        testo.replace(p, 1, cartella);
+    return testo;
+}
+
 std::vector<std::string> righe(const std::string& testo) {
     std::vector<std::string> r;
     size_t inizio = 0;

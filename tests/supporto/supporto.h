@@ -227,6 +227,9 @@ std::string esegui_comunque(const std::string& comando, int* stato = nullptr);
 // The path in single quotes, for a shell command.
 std::string tra_apici(const std::filesystem::path& p);
 
+// The text with each @ replaced by the folder's path.
+std::string con_cartella(std::string testo, const std::string& cartella);
+
 // Whole file as a string.
 std::string leggi_file(const std::string& percorso);
 
