@@ -20,6 +20,10 @@ void avvia_grafica(const char* programma);
 // says why on standard error and exits with status 1.
 void avvia_senza_grafica();
 
+// Closes the window and shuts the graphics library down as the end of a run does, its watching
+// thread stopped first, for a caller that goes on after it; a run's own end needs no call.
+void chiudi_grafica();
+
 // Shows a whole frame (a bitmap of the window's size) in the window at once: the X server never
 // gets a frame half copied.
 void mostra_fotogramma(BITMAP* fotogramma);

@@ -11,6 +11,7 @@
 #include "core/porte.h"
 #include "files/fotogrammi_su_file.h"
 #include "process/componi.h"
+#include "process/fine.h"
 #include "process/lingua.h"
 #include "process/processo.h"
 #include "process/stampabile.h"
@@ -66,6 +67,8 @@ std::string apri(file_promesso* f, const std::string& percorso) {
     int e = apri_file_intero(percorso, &f->file);
     if (e != 0) return spiega_file_non_scrivibile(percorso, e);
     f->aperto = true;
+    // Any ending but SIGKILL removes a hidden temporary, not only a normal exit.
+    if (!f->file.provvisorio.empty()) segna_provvisorio(f->posto, f->file.provvisorio.c_str());
     f->finita_prima = riga_non_scritto(percorso, traduci("il programma è finito prima che fosse completo"));
     segna_file_mancante(f->posto, f->finita_prima.c_str());
     return "";
@@ -76,7 +79,9 @@ std::string apri(file_promesso* f, const std::string& percorso) {
 void consegna(file_promesso* f) {
     if (!f->aperto) return;
     f->aperto = false;
+    // The hidden name stays recorded until it is gone: renamed, or removed on a failure.
     int e = consegna_file_intero(&f->file);
+    segna_provvisorio(f->posto, nullptr);
     if (e == 0) {
         segna_file_mancante(f->posto, nullptr);
         return;
@@ -91,6 +96,7 @@ void rinuncia(file_promesso* f, const std::string& perche) {
     f->aperto = false;
     f->fallito = riga_non_scritto(f->file.percorso, perche);
     segna_file_mancante(f->posto, f->fallito.c_str());
+    segna_provvisorio(f->posto, nullptr);
     abbandona_file_intero(&f->file);
 }
 
@@ -103,10 +109,13 @@ std::string spiega_file_non_scrivibile(const std::string& percorso, int errore) 
 
 namespace {
 
-// At exit, the files not given their names are dropped (a hidden one is removed).
+// The files opened so far, dropped when another cannot be opened (a hidden one is removed).
 void abbandona_file() {
     for (file_promesso* f : {&immagine, &film}) {
-        if (f->aperto) abbandona_file_intero(&f->file);
+        if (f->aperto) {
+            segna_provvisorio(f->posto, nullptr);
+            abbandona_file_intero(&f->file);
+        }
         f->aperto = false;
     }
 }
@@ -128,8 +137,6 @@ void avvia_programma(const opzioni& o, int legenda) {
     con_finestra = !o.senza_finestra;
     // Output that could not be written turns the end of the run into a failure, window or not.
     controlla_stampe_alla_fine(errore_di_stampa);
-    // Registered after the check above, so it runs before it.
-    std::atexit(abbandona_file);
     if (con_finestra) {
         occupa_descrittori_standard();
         avvia_grafica(o.nome);
@@ -142,7 +149,7 @@ void avvia_programma(const opzioni& o, int legenda) {
     fotogramma = crea_fotogramma();
     if (fotogramma == nullptr) {
         std::fprintf(stderr, "%s\n", traduci("Memoria esaurita: impossibile disegnare la finestra"));
-        std::exit(1);
+        termina(1);
     }
     disegna_piano(fotogramma, o.tipo, legenda);
     if (con_finestra) {
@@ -187,7 +194,7 @@ int allena_con_traccia(int max_epoche, const passo_campione& campione,
     } catch (const storia_esaurita& e) {
         std::fprintf(stderr, traduci("Memoria esaurita: impossibile registrare le rette dell'epoca %d\n"),
                      e.epoca);
-        std::exit(1);
+        termina(1);
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "core/porte.h"
 #include "process/componi.h"
+#include "process/fine.h"
 #include "process/lingua.h"
 #include "process/stampabile.h"
 #include "runner/esecuzione.h"
@@ -455,15 +456,15 @@ opzioni leggi_opzioni(int argc, char* argv[], const programma& p) {
             break;
         case richiesta::aiuto:
             std::fputs(testo_aiuto(p).c_str(), stdout);
-            std::exit(0);
+            termina(0);
         case richiesta::versione:
             std::fputs(testo_versione(p).c_str(), stdout);
-            std::exit(0);
+            termina(0);
         case richiesta::errore:
             break;
     }
     std::fprintf(stderr, "%s: %s\n", p.nome, e.messaggio.c_str());
-    std::exit(2);
+    termina(2);
 }
 
 void usa_pesi_letti(const opzioni& o, std::initializer_list<percettrone*> unita) {
