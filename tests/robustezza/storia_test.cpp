@@ -1,25 +1,13 @@
 // A line history that cannot grow: the trainer must stop with a clear line, not go on with a
-// slot missing. This binary replaces the global allocator so a test can make it fail on demand;
+// slot missing. Its binary replaces the global allocator (allocatore.h) so a test can make it fail on demand;
 // the epoch loop's own part, the exception, is the core's test (tests/core/memoria_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <new>
 
+#include "allocatore.h"
 #include "core/allenamento.h"
 #include "runner/esecuzione.h"
-
-namespace {
-bool rifiuta_allocazioni = false;
-}
-
-void* operator new(std::size_t dimensione) {
-    void* p = rifiuta_allocazioni ? nullptr : std::malloc(dimensione == 0 ? 1 : dimensione);
-    if (p == nullptr) throw std::bad_alloc();
-    return p;
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 TEST(CoreEpochLoopDeathTest, HistoryThatCannotGrowEndsWithStatusOne) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
