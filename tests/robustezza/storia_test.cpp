@@ -1,6 +1,7 @@
 // A line history that cannot grow: the trainer must stop with a clear line, not go on with a
-// slot missing. Its binary replaces the global allocator (allocatore.h) so a test can make it fail on demand;
-// the epoch loop's own part, the exception, is the core's test (tests/core/memoria_test.cpp).
+// slot missing. Its binary replaces the global allocator (allocatore.h) so a test can make it
+// fail on demand; the epoch loop's own part, the exception, is the core's test
+// (tests/core/memoria_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
