@@ -79,9 +79,7 @@ void avvia_libreria(const disposizioni& prima, int sistema, const char* programm
 
 }  // namespace
 
-void controlla_stampe_alla_fine(int (*errore)()) {
-    imposta_errore_stampe(errore);
-}
+void controlla_stampe_alla_fine(int (*errore)()) { imposta_errore_stampe(errore); }
 
 void avvia_grafica(const char* programma) {
     disposizioni prima = disposizioni_attuali();

@@ -29,7 +29,7 @@ namespace {
 // holds it longer.
 constexpr int RESPIRO_MS = 50;
 
-// What pipe carries to the watching thread: a close, the main thread ending the run on the loss
+// What the pipe carries to the watching thread: a close, the main thread ending the run on the loss
 // of its window (the thread then gives it RESPIRO_MS too), or the library's shutdown (the thread
 // then stops).
 constexpr char CHIUSURA = 1;
@@ -124,7 +124,6 @@ int display_perso(Display*) { fine_per_x(sorveglianza.messaggi.display_perso); }
 
 bool nostra_finestra(unsigned long id) { return id != 0 && (id == _xwin.wm_window || id == _xwin.window); }
 
-
 void conosci_estensioni(Display* display) {
     // The first look-up reads Xlib's error database from its file: once now, not in the handler.
     char testo[16];
@@ -185,8 +184,8 @@ int errore_x(Display* display, XErrorEvent* e) {
     // Each thread its own: the line outlives this call, for the main thread to print.
     thread_local char riga[512];
     if (richiesta[0] != '\0') {
-        std::snprintf(riga, sizeof riga, sorveglianza.messaggi.errore_display, errore, richiesta, e->error_code,
-                      e->request_code);
+        std::snprintf(riga, sizeof riga, sorveglianza.messaggi.errore_display, errore, richiesta,
+                      e->error_code, e->request_code);
     } else {
         std::snprintf(riga, sizeof riga, sorveglianza.messaggi.errore_display_ignoto, errore, e->error_code,
                       e->request_code);
@@ -237,8 +236,9 @@ void apri_vedetta() {
 
 void* sorveglia(void*) {
     apri_vedetta();
-    pollfd attese[2] = {{sorveglianza.avviso[0], POLLIN, 0},
-                        {sorveglianza.vedetta != nullptr ? ConnectionNumber(sorveglianza.vedetta) : -1, POLLIN, 0}};
+    pollfd attese[2] = {
+        {sorveglianza.avviso[0], POLLIN, 0},
+        {sorveglianza.vedetta != nullptr ? ConnectionNumber(sorveglianza.vedetta) : -1, POLLIN, 0}};
     bool in_scadenza = false;
     timespec scadenza = {};
     for (;;) {
@@ -254,8 +254,8 @@ void* sorveglia(void*) {
             termina_forzata();
         }
         char c = 0;
-        if (poll(attese, 2, attesa) > 0 && (attese[0].revents & POLLIN) != 0 && read(sorveglianza.avviso[0], &c, 1) == 1 &&
-            (c == CHIUSURA || c == PERSA) && !in_scadenza) {
+        if (poll(attese, 2, attesa) > 0 && (attese[0].revents & POLLIN) != 0 &&
+            read(sorveglianza.avviso[0], &c, 1) == 1 && (c == CHIUSURA || c == PERSA) && !in_scadenza) {
             in_scadenza = true;
             clock_gettime(CLOCK_MONOTONIC, &scadenza);
             scadenza.tv_nsec += RESPIRO_MS * 1000000L;
