@@ -210,8 +210,9 @@ void segna_file_mancante(int posto, const char* riga) {
 void segna_provvisorio(int posto, const char* nome) {
     if (posto < 0 || posto >= POSTI) return;
     fine.con_provvisorio[posto].store(false);
-    if (nome == nullptr || std::strlen(nome) >= PATH_MAX) return;
-    std::strcpy(fine.provvisori[posto], nome);
+    std::size_t lunghezza = nome != nullptr ? std::strlen(nome) : PATH_MAX;
+    if (lunghezza >= PATH_MAX) return;
+    std::memcpy(fine.provvisori[posto], nome, lunghezza + 1);
     fine.con_provvisorio[posto].store(true);
     rimuovi_provvisori_ai_segnali();
 }

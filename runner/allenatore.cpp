@@ -20,7 +20,7 @@ int (*const COLORI[UNITA_MASSIME])() = {colore_rosso, colore_verde, colore_blu};
 int esegui_allenatore(int argc, char* argv[], const allenatore* a) {
     const opzioni o = leggi_opzioni(argc, argv, a->comando);
     const bool rete = a->comando.report == rapporto::rete;
-    const int numero = unita_del_rapporto(a->comando.report);
+    const int numero = rete ? UNITA_MASSIME : 1;
     const int legenda = rete ? 1 : 0;
     avvia_programma(o, legenda);
     const std::array<int, NUM_CAMPIONI> target = target_porta(o.tipo);
