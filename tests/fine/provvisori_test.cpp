@@ -22,7 +22,7 @@ struct caso_provvisori {
     const char* nome;
     fine_corsa come;
     int stato;              // the wait status: an exit status times 256, or the signal
-    const char* riga;     // the line of what ended the run, before those of the files not written
+    const char* riga;       // the line of what ended the run, before those of the files not written
     bool file_non_scritti;  // the two lines of the files follow it
 };
 

@@ -22,17 +22,17 @@ static mode_t modo_di(int flags, va_list va) {
     return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(va, mode_t) : 0;
 }
 
-#define APERTURA(nome)                                                                 \
-    int nome(const char* percorso, int flags, ...) {                                   \
-        static int (*vera)(const char*, int, ...);                                     \
-        va_list va;                                                                    \
-        mode_t modo;                                                                   \
-        if (senza_file_anonimi(flags)) return -1;                                      \
-        va_start(va, flags);                                                           \
-        modo = modo_di(flags, va);                                                     \
-        va_end(va);                                                                    \
+#define APERTURA(nome)                                                                    \
+    int nome(const char* percorso, int flags, ...) {                                      \
+        static int (*vera)(const char*, int, ...);                                        \
+        va_list va;                                                                       \
+        mode_t modo;                                                                      \
+        if (senza_file_anonimi(flags)) return -1;                                         \
+        va_start(va, flags);                                                              \
+        modo = modo_di(flags, va);                                                        \
+        va_end(va);                                                                       \
         if (vera == NULL) vera = (int (*)(const char*, int, ...))dlsym(RTLD_NEXT, #nome); \
-        return vera(percorso, flags, modo);                                            \
+        return vera(percorso, flags, modo);                                               \
     }
 
 #define APERTURA_IN(nome)                                                                      \
