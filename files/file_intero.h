@@ -2,8 +2,8 @@
 // which takes the target's name only once complete. A run that ends first, by a signal, a close
 // or a lost display, leaves neither a part of it under the name nor a stray temporary file. On a
 // file system that has no unnamed files (O_TMPFILE) the bytes go to a hidden file beside the
-// target instead, renamed when complete and removed when dropped; only a signal or a lost display
-// can then leave it behind.
+// target instead, renamed when complete and removed when dropped; its name (provvisorio) is for
+// the caller to remove should the process end first.
 //
 // The target is the user's: a symbolic link is followed to the file it names, which is replaced
 // and keeps its mode (and its owner and group, where the program may give them), the link staying

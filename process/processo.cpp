@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "process/componi.h"
+#include "process/fine.h"
 #include "process/identita_finestra.h"
 #include "process/ingrandimento.h"
 #include "process/lingua.h"
@@ -40,7 +41,7 @@ void esci_se_fallito(int esito, const char* cosa, const char* senza_motivo) {
     const char* causa = allegro_error[0] != '\0' ? allegro_error : traduci(senza_motivo);
     // TRANSLATORS: the first value is what could not start ("la tastiera", ...), the second why.
     std::fputs(componi(traduci("Impossibile avviare %s: %s\n"), {traduci(cosa), causa}).c_str(), stderr);
-    std::exit(1);
+    termina(1);
 }
 
 // Without a display Allegro's start-up fails with no text of its own: the line names the program
@@ -54,7 +55,7 @@ void esci_se_fallito(int esito, const char* cosa, const char* senza_motivo) {
     std::string riga =
         componi(traduci("%s: %s; con --no-window il programma gira senza finestra"), {programma, causa});
     std::fprintf(stderr, "%s\n", riga.c_str());
-    std::exit(1);
+    termina(1);
 }
 
 // Allegro's start-up puts its own handler on the signals that end a process: it shuts the
@@ -71,7 +72,8 @@ void avvia_libreria(const disposizioni& prima, int sistema, const char* programm
     sigset_t maschera;
     sigfillset(&tutti);
     pthread_sigmask(SIG_BLOCK, &tutti, &maschera);
-    int esito = install_allegro(sistema, &errno, std::atexit);
+    // The library's shutdown runs among the steps of the end of the run, in its place (fine.h).
+    int esito = install_allegro(sistema, &errno, registra_chiusura_libreria);
     ripristina_disposizioni(prima);
     pthread_sigmask(SIG_SETMASK, &maschera, nullptr);
     // Only a start that needs a display fails without a text of its own for want of one.
@@ -135,11 +137,7 @@ double zoom_dello_schermo() {
 
 }  // namespace
 
-void controlla_stampe_alla_fine(int (*errore)()) {
-    imposta_errore_stampe(errore);
-    // Registered before the library's exit hook, so it runs after it: the last word on the status.
-    std::atexit(verifica_finale);
-}
+void controlla_stampe_alla_fine(int (*errore)()) { imposta_errore_stampe(errore); }
 
 double avvia_grafica(const char* programma, double zoom) {
     disposizioni prima = disposizioni_attuali();
@@ -166,7 +164,6 @@ double avvia_grafica(const char* programma, double zoom) {
     int modo =
         set_gfx_mode(GFX_AUTODETECT_WINDOWED, lato_ingrandito(800, zoom), lato_ingrandito(600, zoom), 0, 0);
     esci_se_fallito(modo, finestra, MOTIVO_IGNOTO);
-    ferma_sorveglianza_per_prima();
     if (zoom != 1) {
         finestra_ingrandita = create_bitmap_ex(8, SCREEN_W, SCREEN_H);
         esci_se_fallito(finestra_ingrandita == nullptr ? -1 : 0, finestra, MOTIVO_IGNOTO);
@@ -200,9 +197,7 @@ void termina_se_chiusa() {
     // A window lost ends the run at the same check points as a close, on a whole line.
     termina_se_finestra_persa();
     if (chiusura_chiesta()) {
-        // What stdout holds goes out first; exit() then lets Allegro's exit hook close the window.
-        svuota_uscita();
-        std::exit(0);
+        termina(0);
     }
 }
 

@@ -23,6 +23,10 @@ double avvia_grafica(const char* programma, double zoom = 1);
 // says why on standard error and exits with status 1.
 void avvia_senza_grafica();
 
+// Closes the window and shuts the graphics library down as the end of a run does, its watching
+// thread stopped first, for a caller that goes on after it; a run's own end needs no call.
+void chiudi_grafica();
+
 // Shows a whole frame (a bitmap of 800x600, the window's size at zoom 1) in the window at once:
 // the X server never gets a frame half copied. A zoomed window shows it scaled.
 void mostra_fotogramma(BITMAP* fotogramma);

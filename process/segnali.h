@@ -14,3 +14,8 @@ disposizioni disposizioni_attuali();
 
 // Puts every ordinary signal back as it was in `d`.
 void ripristina_disposizioni(const disposizioni& d);
+
+// From now on, a signal whose default action ends the process and that is not ignored removes
+// the hidden temporaries first (rimuovi_provvisori), then takes that action: the same status,
+// and nothing left behind but by SIGKILL. The faults (SIGSEGV and its kin) are left as they are.
+void rimuovi_provvisori_ai_segnali();

@@ -1,5 +1,5 @@
 // How the program ends once its window is open: the close button, a window destroyed by another
-// client, the X server lost, output that could not be written. Internal to the process layer.
+// client, the X server lost. Internal to the process layer; the end itself is fine.h's.
 #pragma once
 
 // Before the library opens its X connection and makes the window: from then on every error of an
@@ -14,14 +14,9 @@ void prepara_sorveglianza();
 
 // Once the window exists, before it is shown: a thread of this layer watches it (destroyed from
 // outside, even while it is being made) and, after a close or the loss of the window, ends the
-// program itself should the main thread not have done so within 50 ms. The library's shutdown
-// (allegro_exit) stops it before it closes the window.
+// program itself should the main thread not have done so within 50 ms. An orderly end stops it
+// first, before the library's shutdown closes the window.
 void avvia_sorveglianza();
-
-// Once the graphics mode is set: the library's shutdown stops the watching thread again before
-// anything else, the graphics mode's own shutdown included, so that nothing the shutdown does to
-// the window is taken for its loss.
-void ferma_sorveglianza_per_prima();
 
 // True once the window's close button has been pressed.
 bool chiusura_chiesta();
@@ -31,13 +26,3 @@ bool chiusura_chiesta();
 // with the lines the run owes (files not written, lost output) and ends with status 1, touching
 // neither Xlib nor the library. Otherwise returns at once. The main thread's check point.
 void termina_se_finestra_persa();
-
-// Flushes stdout, keeping the errno of a write that fails. A full pipe blocks it, as any write.
-void svuota_uscita();
-
-// Names the function that tells the errno of the first failed write of the program's output.
-void imposta_errore_stampe(int (*errore)());
-
-// Runs last at exit, after the library's exit hook: the output is flushed and, when any of it
-// was lost, the program says so on stderr and ends with status 1.
-void verifica_finale();

@@ -19,9 +19,10 @@ const programma NET_CLASSIFIER = {
         "Una rete addestrata di tre percettroni classifica 10000 punti casuali del quadrato da -1 a 1."),
     .tipo = tipo,
     .seme = true,
-    .pausa_ms = -1,
+    .pausa_ms = 0,
     .pesi = true,
     .report = rapporto::rete,
+    .genere = genere_programma::classificatore,
 };
 
 int main(int argc, char* argv[]) {

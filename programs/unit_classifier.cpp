@@ -19,9 +19,10 @@ const programma UNIT_CLASSIFIER = {
         da_tradurre("Un percettrone addestrato classifica 10000 punti casuali del quadrato da 0 a 1."),
     .tipo = tipo,
     .seme = true,
-    .pausa_ms = -1,
+    .pausa_ms = 0,
     .pesi = true,
     .report = rapporto::unita,
+    .genere = genere_programma::classificatore,
 };
 
 int main(int argc, char* argv[]) {

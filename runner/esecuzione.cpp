@@ -13,6 +13,7 @@
 #include "files/fotogrammi_su_file.h"
 #include "process/componi.h"
 #include "process/ingrandimento.h"
+#include "process/fine.h"
 #include "process/lingua.h"
 #include "process/processo.h"
 #include "process/stampabile.h"
@@ -72,6 +73,8 @@ std::string apri(file_promesso* f, const std::string& percorso) {
     int e = apri_file_intero(percorso, &f->file);
     if (e != 0) return spiega_file_non_scrivibile(percorso, e, f->file.colpa_della_cartella, f->file.tipo);
     f->aperto = true;
+    // Any ending but SIGKILL removes a hidden temporary, not only a normal exit.
+    if (!f->file.provvisorio.empty()) segna_provvisorio(f->posto, f->file.provvisorio.c_str());
     f->finita_prima = riga_non_scritto(percorso, traduci("il programma è finito prima che fosse completo"));
     segna_file_mancante(f->posto, f->finita_prima.c_str());
     return "";
@@ -82,7 +85,9 @@ std::string apri(file_promesso* f, const std::string& percorso) {
 void consegna(file_promesso* f) {
     if (!f->aperto) return;
     f->aperto = false;
+    // The hidden name stays recorded until it is gone: renamed, or removed on a failure.
     int e = consegna_file_intero(&f->file);
+    segna_provvisorio(f->posto, nullptr);
     if (e == 0) {
         segna_file_mancante(f->posto, nullptr);
         return;
@@ -101,10 +106,13 @@ std::string spiega_file_non_scrivibile(const std::string& percorso, int errore, 
 
 namespace {
 
-// At exit, the files not given their names are dropped (a hidden one is removed).
+// The files opened so far, dropped when another cannot be opened (a hidden one is removed).
 void abbandona_file() {
     for (file_promesso* f : {&immagine, &film}) {
-        if (f->aperto) abbandona_file_intero(&f->file);
+        if (f->aperto) {
+            segna_provvisorio(f->posto, nullptr);
+            abbandona_file_intero(&f->file);
+        }
         f->aperto = false;
     }
 }
@@ -132,8 +140,6 @@ void avvia_programma(const opzioni& o, int legenda) {
     con_finestra = !o.senza_finestra;
     // Output that could not be written turns the end of the run into a failure, window or not.
     controlla_stampe_alla_fine(errore_di_stampa);
-    // Registered after the check above, so it runs before it.
-    std::atexit(abbandona_file);
     // Without a window there is no screen to fit.
     double& zoom = zoom_della_corsa;
     zoom = o.zoom == ZOOM_ADATTO ? 1 : o.zoom;
@@ -153,7 +159,7 @@ void avvia_programma(const opzioni& o, int legenda) {
     }
     if (fotogramma == nullptr) {
         std::fprintf(stderr, "%s\n", traduci("Memoria esaurita: impossibile disegnare la finestra"));
-        std::exit(1);
+        termina(1);
     }
     disegna_piano(fotogramma, o.tipo, legenda);
     if (con_finestra) {
@@ -214,7 +220,7 @@ int allena_con_traccia(int max_epoche, const passo_campione& campione,
                    traduci("Memoria esaurita: impossibile registrare le rette dell'epoca %s\n"),
                    {std::string_view(numero, static_cast<std::size_t>(fine - numero))});
         std::fputs(riga, stderr);
-        std::exit(1);
+        termina(1);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "core/porte.h"
 #include "process/componi.h"
 #include "process/ingrandimento.h"
+#include "process/fine.h"
 #include "process/lingua.h"
 #include "process/stampabile.h"
 #include "runner/esecuzione.h"
@@ -52,7 +53,7 @@ struct nome_vista {
 std::vector<nome_vista> viste_di(const programma& p) {
     std::vector<nome_vista> v = {{"plane", vista::piano}};
     if (p.report == rapporto::rete) v.push_back({"hidden", vista::nascosto});
-    if (p.pausa_ms >= 0) v.push_back({"curve", vista::curva});
+    if (p.genere == genere_programma::allenatore) v.push_back({"curve", vista::curva});
     return v;
 }
 
@@ -63,9 +64,9 @@ std::string nomi_viste(const programma& p) {
 }
 
 // The options this program takes, in the order --help lists them, closed by getopt's empty entry.
-// The programs that replay (those with a pause) take --step too, the replay the keys drive.
+// The trainers, which replay, take --pause, --step (the replay the keys drive), --rate and --film.
 std::vector<option> opzioni_di(const programma& p) {
-    bool riproduce = p.pausa_ms >= 0;
+    bool riproduce = p.genere == genere_programma::allenatore;
     std::vector<option> v = {{"gate", required_argument, nullptr, GATE}};
     v.push_back({"view", required_argument, nullptr, VIEW});
     if (p.seme) v.push_back({"seed", required_argument, nullptr, SEED});
@@ -162,7 +163,7 @@ std::string riga_vista_sbagliata(const char* nome, const programma& p) {
 // The --view lines of --help: the views the program has, each named with what it shows.
 const char* testo_aiuto_vista(const programma& p) {
     bool rete = p.report == rapporto::rete;
-    bool allenatore = p.pausa_ms >= 0;
+    bool allenatore = p.genere == genere_programma::allenatore;
     if (rete && allenatore) {
         return traduci(
             "  --view=VISTA     la vista della finestra: plane, il piano degli ingressi;\n"
@@ -452,7 +453,7 @@ std::string testo_aiuto(const programma& p) {
             "  --seed=N         il seme dei numeri casuali, da 0 a 4294967295\n"
             "                   (senza opzione: l'ora corrente)\n");
     }
-    if (p.pausa_ms >= 0) {
+    if (p.genere == genere_programma::allenatore) {
         s += componi(traduci("  --pause=MS       la pausa di ogni fotogramma della ripresa, da 0 a %s\n"
                              "                   millisecondi (senza opzione: %s)\n"),
                      {std::to_string(PAUSA_MASSIMA_MS), std::to_string(p.pausa_ms)});
@@ -481,7 +482,7 @@ std::string testo_aiuto(const programma& p) {
     s += traduci(
         "  --no-window      solo la traccia, senza finestra e senza tasto finale\n"
         "  --save=FILE      scrive in FILE, come PNG, il quadro finale della finestra\n");
-    if (p.pausa_ms >= 0) {
+    if (p.genere == genere_programma::allenatore) {
         s += traduci("  --film=FILE      scrive in FILE, come GIF animata, l'intera ripresa al suo passo\n");
     }
     s += traduci(
@@ -518,15 +519,15 @@ opzioni leggi_opzioni(int argc, char* argv[], const programma& p) {
             break;
         case richiesta::aiuto:
             std::fputs(testo_aiuto(p).c_str(), stdout);
-            std::exit(0);
+            termina(0);
         case richiesta::versione:
             std::fputs(testo_versione(p).c_str(), stdout);
-            std::exit(0);
+            termina(0);
         case richiesta::errore:
             break;
     }
     std::fprintf(stderr, "%s: %s\n", nome_invocato(), e.messaggio.c_str());
-    std::exit(2);
+    termina(2);
 }
 
 void usa_pesi_letti(const opzioni& o, std::initializer_list<percettrone*> unita) {

@@ -14,15 +14,20 @@
 // a frame, short enough that a mistyped value does not freeze the window for minutes.
 inline constexpr int PAUSA_MASSIMA_MS = 10000;
 
+// What a program is: a trainer learns its gate and replays it; a classifier computes with given
+// weights.
+enum class genere_programma { allenatore, classificatore };
+
 // What a program accepts on its command line, and its settings when an option is absent.
 struct programma {
     const char* nome;         // in messages, --help and --version
     const char* descrizione;  // what it does, one line of --help
     int tipo;                 // its gate without --gate
     bool seme;                // takes --seed (it draws random numbers)
-    int pausa_ms;             // the replay's pause without --pause; negative: takes no --pause
+    int pausa_ms;             // a trainer's replay pause without --pause
     bool pesi;                // takes --weights, from a report of the kind below
-    rapporto report;
+    rapporto report;          // the report it prints or reads: one unit's or the network's
+    genere_programma genere;
     // What the run starts from without --seed, for --help; nullptr: a seed from the clock.
     const char* senza_seme = nullptr;
 };

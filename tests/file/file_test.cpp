@@ -94,10 +94,13 @@ esito_corsa corsa_intera(const std::string& nome, std::vector<std::string> argom
     if (!finestra) argomenti.push_back("--no-window");
     std::unique_ptr<Xvfb> x;
     if (finestra) x = std::make_unique<Xvfb>();
+    // What is checked is the files and the frame at the final wait: a replay the keys do not drive
+    // goes by with its pauses returning at once.
     Processo p(avvio{.eseguibile = programma(nome),
                      .argomenti = argomenti,
                      .senza_display = !finestra,
-                     .segna_attesa = finestra});
+                     .segna_attesa = finestra,
+                     .pause_nulle = finestra && primo_tasto.empty()});
     if (!primo_tasto.empty()) {
         if (!lettura::attendi_titolo(" - in pausa", 120)) return e;
         premi_tasto(primo_tasto);

@@ -21,8 +21,9 @@ std::string esegui(const std::string& comando);
 // (NAME=VALUE ...) and `argomenti`.
 std::string cmake_pulito(const std::string& ambiente, const std::string& argomenti);
 
-// Builds the shipped programs from these sources (plain, without tests) under `base` and
-// packages them; the .deb made, or an empty path.
+// Builds the shipped programs from these sources (plain, without tests) in a build of their own,
+// shared by the package tests and brought up to date at each call, and packages them under
+// `base`; the .deb made, or an empty path.
 fs::path crea_pacchetto(const fs::path& base);
 
 // Each text between `apertura` and the next `chiusura`, as it appears.

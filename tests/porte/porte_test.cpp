@@ -7,6 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "aiuti.h"
@@ -87,15 +88,17 @@ TEST(ImpostazionePorta, UnknownNameStopsConfigure) {
 // code, and the net_trainer of that build writes the whole XOR trace of the network's model.
 TEST(ImpostazionePorta, NameGivesEveryProgramItsGate) {
     cartella_temporanea tmp;
-    fs::path build = tmp.percorso / "build";
-    esito e = configura(build, "");
+    esito e = configura(tmp.percorso / "build", "");
     ASSERT_EQ(codice_uscita(e.stato), 0) << e.uscita;
-    EXPECT_EQ(programmi_con(build, "-DPERCETTRONI_TIPO"), 0);
+    EXPECT_EQ(programmi_con(tmp.percorso / "build", "-DPERCETTRONI_TIPO"), 0);
 
+    // The gate's build is kept in the test build and brought up to date by each run.
+    fs::path build = PERCETTRONI_BUILD_PORTA;
     e = configura(build, "-DPERCETTRONI_PORTA=xor");
     ASSERT_EQ(codice_uscita(e.stato), 0) << e.uscita;
     EXPECT_EQ(programmi_con(build, "-DPERCETTRONI_TIPO=2 "), 4);
-    e = esegui(CMAKE + " --build " + tra_apici(build) + " --parallel 4 --target net_trainer");
+    e = esegui(CMAKE + " --build " + tra_apici(build) + " --parallel " +
+               std::to_string(std::thread::hardware_concurrency()) + " --target net_trainer");
     ASSERT_EQ(codice_uscita(e.stato), 0) << e.uscita;
 
     simulatore::corsa_rete attesa = simulatore::simula_net_trainer(2);

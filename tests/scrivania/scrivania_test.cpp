@@ -57,7 +57,10 @@ class ChiusuraInAttesa : public testing::TestWithParam<caso_attesa> {};
 TEST_P(ChiusuraInAttesa, EndsWithStatusZeroAndWholeText) {
     const caso_attesa& c = GetParam();
     Xvfb x(true);
-    Processo f(avvio{.eseguibile = programma(c.nome), .seme = SEME, .segna_attesa = true});
+    // The close at the final wait is what is checked: the replay goes by with its pauses
+    // returning at once.
+    Processo f(
+        avvio{.eseguibile = programma(c.nome), .seme = SEME, .segna_attesa = true, .pause_nulle = true});
     ASSERT_TRUE(f.attendi_attesa(60)) << "never reached its key wait: " << f.dove() << "; " << f.errori();
     ASSERT_TRUE(f.vivo());
     ASSERT_EQ(chiedi_chiusura(c.modo), 1);

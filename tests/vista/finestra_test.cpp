@@ -40,7 +40,7 @@ const double NAN_Q = std::numeric_limits<double>::quiet_NaN();
 class Finestra : public ::testing::Test {
   protected:
     void SetUp() override { avvia_grafica("finestra_test"); }
-    void TearDown() override { allegro_exit(); }
+    void TearDown() override { chiudi_grafica(); }
 
     supporto::Xvfb xvfb;
 };

@@ -85,12 +85,13 @@ class UltimoQuadro : public ::testing::TestWithParam<caso_vista> {};
 
 }  // namespace
 
-// The frame at the final wait, pixel for pixel, then the key; stdout is the plain run's.
+// The frame at the final wait, pixel for pixel, then the key; stdout is the plain run's. The
+// replay before it goes by with its pauses returning at once.
 TEST_P(UltimoQuadro, ExactAgainstTheModel) {
     const caso_vista& c = GetParam();
     Immagine atteso = c.atteso();
     Xvfb x;
-    Processo p(avvio{.eseguibile = c.eseguibile, .argomenti = c.argomenti});
+    Processo p(avvio{.eseguibile = c.eseguibile, .argomenti = c.argomenti, .pause_nulle = true});
     Immagine im = attendi_immagine([&](const Immagine& i) { return i.pixel == atteso.pixel; }, 120);
     std::string d = differenze(im, atteso);
     EXPECT_EQ(d, "") << p.errori();
