@@ -9,6 +9,7 @@
 #include <ctime>
 #include <string>
 
+#include "core/fotogramma.h"
 #include "process/componi.h"
 #include "process/identita_finestra.h"
 #include "process/lingua.h"
@@ -100,7 +101,7 @@ void avvia_grafica(const char* programma) {
     // window shows, which a window destroyed meanwhile never does; the watching thread then ends
     // the program. Only the keyboard's start-up, done by now, touches the locale.
     avvia_sorveglianza();
-    int modo = set_gfx_mode(GFX_AUTODETECT_WINDOWED, 800, 600, 0, 0);
+    int modo = set_gfx_mode(GFX_AUTODETECT_WINDOWED, LARGHEZZA_FOTOGRAMMA, ALTEZZA_FOTOGRAMMA, 0, 0);
     esci_se_fallito(modo, da_tradurre("la finestra 800x600"), MOTIVO_IGNOTO);
     ferma_sorveglianza_per_prima();
 }

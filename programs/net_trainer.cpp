@@ -11,7 +11,6 @@
 #include "runner/opzioni.h"
 #include "runner/passo_passo.h"
 #include "view/vista.h"
-#include "view/viste.h"
 
 // A build may choose another gate (PERCETTRONI_PORTA) and test builds another epoch limit; the
 // shipped program trains AND.
@@ -56,7 +55,7 @@ int main(int argc, char* argv[]) {
     const double soglia = 0.5;
 
     const opzioni o = leggi_opzioni(argc, argv, NET_TRAINER);
-    avvia_programma(o, 1);
+    avvia_programma(o);
     const std::array<int, NUM_CAMPIONI> target = target_porta(o.tipo);
     percettrone p_ext_1 = crea_percettrone();
     int rosso = colore_rosso();
@@ -125,6 +124,6 @@ int main(int argc, char* argv[]) {
     if (epoche == 0) {
         return 0;
     }
-    riproduci_e_attendi(o, 1, epoche, {{&linee_1, rosso}, {&linee_2, verde}, {&linee_out, blu}});
+    riproduci_e_attendi(o, epoche, {{&linee_1, rosso}, {&linee_2, verde}, {&linee_out, blu}});
     return 0;
 }

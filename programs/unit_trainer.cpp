@@ -11,7 +11,6 @@
 #include "runner/opzioni.h"
 #include "runner/passo_passo.h"
 #include "view/vista.h"
-#include "view/viste.h"
 
 // A build may choose another gate (PERCETTRONI_PORTA) and test builds another epoch limit; the
 // shipped program trains AND.
@@ -42,7 +41,7 @@ int main(int argc, char* argv[]) {
     const double soglia = 0.5;
 
     const opzioni o = leggi_opzioni(argc, argv, UNIT_TRAINER);
-    avvia_programma(o, 0);
+    avvia_programma(o);
     const std::array<int, NUM_CAMPIONI> target = target_porta(o.tipo);
     percettrone unita = crea_percettrone();
     unita.lr = o.tasso;
@@ -81,6 +80,6 @@ int main(int argc, char* argv[]) {
     if (epoche == 0) {
         return 0;
     }
-    riproduci_e_attendi(o, 0, epoche, {{&linee, rosso}});
+    riproduci_e_attendi(o, epoche, {{&linee, rosso}});
     return 0;
 }

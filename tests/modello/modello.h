@@ -104,6 +104,28 @@ supporto::Immagine piano_nascosto_classificatore(const classificatore& c,
                                                  const std::vector<punto_classificato>& punti,
                                                  bool ombra = false);
 
+// The two planes side by side (--view planes). Left, the inputs' square x1, x2 from -0.25 to
+// 1.25 at 200 pixels a unit (x1 = 0 on column 100, x2 = 0 on row 400; the square covers columns
+// 50 to 349 and rows 150 to 449); right, the hidden plane's unit square at 300 pixels a unit
+// (origin on column 450, row 450; columns 450 to 749, rows 150 to 449). Drawn over a white
+// ground, or with `ombra` over the left half (columns 0 to 399) in the tint of the whole
+// network's output at each pixel's inputs and the right half in that of pout's output at its
+// (y1, y2): the grid x1 = 0, 0.25 ... 1 and x2 likewise in grey b6b6b6, straight on the left and
+// on the right each line's 101 points (t = k / 100) carried through p_ext_1 and p_ext_2 and
+// joined by lines; the axes of both with ticks at 0, 0.5 and 1 ("x1", "x2" black, "y1" red, "y2"
+// green); p_ext_1's and p_ext_2's lines on the left between x1 = -0.25 and 1.25 (rows 400 less
+// the truncated 200 * height), within the square; pout's line on the right as the hidden plane
+// draws it; the samples on the left at their inputs and on the right at their images, each with
+// its inputs beside it; the three-unit legend, "Epoca:" with the number (none when negative) and
+// the gate's name. `rete` is p_ext_1, p_ext_2, pout.
+supporto::Immagine piani(int porta, const std::vector<pesi>& rete, int epoca, bool ombra = false);
+
+// net_classifier's two planes after its run: those of its network and gate with no number, then
+// each point's disc of radius 1 on the left at its inputs and on the right at its image, each
+// within its square.
+supporto::Immagine piani_classificatore(const classificatore& c, const std::vector<punto_classificato>& punti,
+                                        bool ombra = false);
+
 // A trainer's learning curve at the epoch labelled `epoca`: `errori` holds slot 0 (the start,
 // unused) and one error per epoch of the run. Epochs across from column 100 (0) to 740 (the
 // run's last), the error up from row 520 (0) to row 80 (the scale's top, the smallest of 0.01,
