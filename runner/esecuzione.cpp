@@ -184,10 +184,12 @@ void classifica_punti(int punti, double (*sorgente)(), double soglia,
         // The colour comes from the very value just printed, so the two never disagree. Only the
         // few pixels of the new point go to the window: the frame is otherwise as shown.
         if (fotogramma != nullptr) {
-            parti_cambiate c = aggiungi_punto(fotogramma, la_scena, punto{x1, x2}, predetto == 1 ? verde : rosso);
+            parti_cambiate c =
+                aggiungi_punto(fotogramma, la_scena, punto{x1, x2}, predetto == 1 ? verde : rosso);
             for (int k = 0; k < c.numero && con_finestra; k++) {
                 const rettangolo& r = c.parte[k];
-                if (r.larghezza > 0 && r.altezza > 0) mostra_parte(fotogramma, r.colonna, r.riga, r.larghezza, r.altezza);
+                if (r.larghezza > 0 && r.altezza > 0)
+                    mostra_parte(fotogramma, r.colonna, r.riga, r.larghezza, r.altezza);
             }
         }
     }

@@ -44,7 +44,8 @@ enum codice_opzione : int {
 std::vector<const voce_vista*> viste_di(const programma& p) {
     std::vector<const voce_vista*> v;
     for (int i = 0; i < NUMERO_VISTE; i++) {
-        if (vista_del_programma(VISTE[i], p.report == rapporto::rete, p.pausa_ms >= 0)) v.push_back(&VISTE[i]);
+        if (vista_del_programma(VISTE[i], p.report == rapporto::rete, p.pausa_ms >= 0))
+            v.push_back(&VISTE[i]);
     }
     return v;
 }
@@ -159,9 +160,11 @@ std::string testo_aiuto_vista(const programma& p) {
     }
     if (viste.size() > 1) {
         s += " ";
-        s += p.pausa_ms >= 0 ? traduci("(con --step\n"
-                                       "                   il tasto V passa alla vista seguente; senza opzione: plane)")
-                             : traduci("(senza opzione: plane)");
+        s += p.pausa_ms >= 0
+                 ? traduci(
+                       "(con --step\n"
+                       "                   il tasto V passa alla vista seguente; senza opzione: plane)")
+                 : traduci("(senza opzione: plane)");
     }
     return s + "\n";
 }

@@ -33,7 +33,7 @@ inline constexpr double TASSO_MASSIMO = 100;
 
 // The settings of one run, each one from the command line or the program's own.
 struct opzioni {
-    const char* nome = "";  // the program's name, for its messages
+    const char* nome = "";    // the program's name, for its messages
     bool rete = false;        // the program's units are a network of three, not one unit
     bool allenatore = false;  // the program trains (it replays its epochs), not classifies
     // --view: what the frames show

@@ -118,9 +118,7 @@ void riproduci_passo_passo(int epoche, int pausa_ms, aspetto_ripresa a) {
     }
 }
 
-aspetto_ripresa aspetto_richiesto(const opzioni& o) {
-    return {o.passo_passo || !o.film.empty() ? 0 : 1};
-}
+aspetto_ripresa aspetto_richiesto(const opzioni& o) { return {o.passo_passo || !o.film.empty() ? 0 : 1}; }
 
 int epoche_del_fallimento(const opzioni& o, int max_epoche) {
     bool ripresa = o.passo_passo || !o.film.empty();

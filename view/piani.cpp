@@ -57,7 +57,8 @@ void disegna_vista_piani(BITMAP* b, const scena& s, int epoca) {
     disegna_assi_graduati(b, MAPPA_SINISTRA, "x1", colore_nero(), "x2", colore_nero());
     disegna_assi_graduati(b, MAPPA_DESTRA, "y1", colore_rosso(), "y2", colore_verde());
     punto ingressi[NUM_CAMPIONI];
-    for (int i = 0; i < NUM_CAMPIONI; i++) ingressi[i] = {static_cast<double>(x[i][0]), static_cast<double>(x[i][1])};
+    for (int i = 0; i < NUM_CAMPIONI; i++)
+        ingressi[i] = {static_cast<double>(x[i][0]), static_cast<double>(x[i][1])};
     if (u != nullptr) {
         const rettangolo_del_piano& q = MAPPA_SINISTRA.piano;
         const int colori[2] = {colore_rosso(), colore_verde()};
@@ -78,5 +79,6 @@ void disegna_vista_piani(BITMAP* b, const scena& s, int epoca) {
 
 parti_cambiate segna_vista_piani(BITMAP* b, const scena& s, punto p, int colore) {
     return {2,
-            {segna_nella(b, MAPPA_SINISTRA, p, colore), segna_nella(b, MAPPA_DESTRA, immagine_nascosta(s.unita, p), colore)}};
+            {segna_nella(b, MAPPA_SINISTRA, p, colore),
+             segna_nella(b, MAPPA_DESTRA, immagine_nascosta(s.unita, p), colore)}};
 }

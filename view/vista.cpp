@@ -252,8 +252,8 @@ void ombreggia_zona(BITMAP* b, const rete_del_piano& rete, mappa_del_piano mappa
     }
     int prima = std::max(zona.colonna, 0);
     int ultima = std::min(zona.colonna + zona.larghezza, b->w) - 1;
-    for (int riga = std::max(zona.riga, 0); riga < std::min(zona.riga + zona.altezza, b->h) && prima <= ultima;
-         riga++) {
+    for (int riga = std::max(zona.riga, 0);
+         riga < std::min(zona.riga + zona.altezza, b->h) && prima <= ultima; riga++) {
         double y = y_del_pixel(mappa, riga);
         riga_ombra r{b, rete, mappa, riga, y, colori, soglie};
         riempi(r, prima, ingressi_del_pixel(rete, mappa, prima, y), ultima,
@@ -359,27 +359,61 @@ void traccia_retta_nella(BITMAP* b, mappa_del_piano mappa, double m, double q, d
     traccia_ripida(b, colonna_sinistra, riga_sinistra, colonna_destra, riga_destra, colore);
 }
 
+namespace {
+
+// The signs of a unit's sum along one row of corners: true (>= 0) or false from `sinistro` on
+// the left up to column `cambio`, the other one from there on (cambio past the last corner: no
+// change). Along a row the sum grows or falls steadily, its rounding included, so it changes
+// sign at most once.
+struct segni_della_riga {
+    bool sinistro;
+    int cambio;
+    bool segno(int i) const { return i < cambio ? sinistro : !sinistro; }
+};
+
+segni_della_riga segni(const std::vector<double>& xs, double y, percettrone p) {
+    auto positivo = [&](std::size_t i) { return somma_pesata(xs[i], y, p) >= 0; };
+    int ultimo = static_cast<int>(xs.size()) - 1;
+    segni_della_riga r{positivo(0), ultimo + 1};
+    if (positivo(static_cast<std::size_t>(ultimo)) == r.sinistro) {
+        return r;
+    }
+    // The first corner of the other sign lies in (da, a].
+    int da = 0;
+    int a = ultimo;
+    while (a - da > 1) {
+        int m = da + (a - da) / 2;
+        (positivo(static_cast<std::size_t>(m)) == r.sinistro ? da : a) = m;
+    }
+    r.cambio = a;
+    return r;
+}
+
+}  // namespace
+
 void traccia_confine(BITMAP* b, mappa_del_piano mappa, percettrone p, int colore) {
     rettangolo a = mappa.area;
     // The corners' coordinates: column i's left edge and row j's bottom edge from the area's
     // bottom left corner, so corner (i, j) is shared by the pixels around it.
     std::vector<double> xs(static_cast<std::size_t>(a.larghezza) + 1);
-    std::vector<double> ys(static_cast<std::size_t>(a.altezza) + 1);
-    for (int i = 0; i <= a.larghezza; i++) xs[static_cast<std::size_t>(i)] = x_del_pixel(mappa, a.colonna + i);
+    for (int i = 0; i <= a.larghezza; i++)
+        xs[static_cast<std::size_t>(i)] = x_del_pixel(mappa, a.colonna + i);
     int fondo = a.riga + a.altezza;
-    for (int j = 0; j <= a.altezza; j++) ys[static_cast<std::size_t>(j)] = y_del_pixel(mappa, fondo - j);
-    std::size_t n = xs.size();
-    std::vector<char> positivo(n * ys.size());
-    for (std::size_t j = 0; j < ys.size(); j++)
-        for (std::size_t i = 0; i < n; i++) positivo[j * n + i] = static_cast<char>(somma_pesata(xs[i], ys[j], p) >= 0);
-    auto segno = [&](int i, int j) { return positivo[static_cast<std::size_t>(j) * n + static_cast<std::size_t>(i)]; };
+    segni_della_riga sotto = segni(xs, y_del_pixel(mappa, fondo), p);
     for (int j = 0; j < a.altezza; j++) {
-        for (int i = 0; i < a.larghezza; i++) {
-            char s = segno(i, j);
-            if (segno(i + 1, j) != s || segno(i, j + 1) != s || segno(i + 1, j + 1) != s) {
+        segni_della_riga sopra = segni(xs, y_del_pixel(mappa, fondo - j - 1), p);
+        // Where the two rows of corners agree and neither changes, a pixel's four corners share
+        // one sign: only the pixels from the first change, or disagreement, to the last can differ.
+        bool accordo = sotto.sinistro == sopra.sinistro;
+        int inizio = accordo ? std::min(sotto.cambio, sopra.cambio) - 1 : 0;
+        int fine = accordo ? std::max(sotto.cambio, sopra.cambio) : a.larghezza - 1;
+        for (int i = std::max(inizio, 0); i <= std::min(fine, a.larghezza - 1); i++) {
+            bool s = sotto.segno(i);
+            if (sotto.segno(i + 1) != s || sopra.segno(i) != s || sopra.segno(i + 1) != s) {
                 putpixel(b, a.colonna + i, fondo - 1 - j, colore);
             }
         }
+        sotto = sopra;
     }
 }
 
@@ -391,12 +425,9 @@ void traccia_spezzata(BITMAP* b, mappa_del_piano mappa, const punto* punti, int 
     }
 }
 
-namespace {
-
-// Column of the left end of a text centred on `colonna` (the font is 8 pixels a character).
-int centrato(const char* testo, int colonna) { return colonna - 4 * static_cast<int>(std::strlen(testo)); }
-
-}  // namespace
+int colonna_centrata(const char* testo, int colonna) {
+    return colonna - 4 * static_cast<int>(std::strlen(testo));
+}
 
 void disegna_assi_graduati(BITMAP* b, mappa_del_piano mappa, const char* nome_x, int colore_x,
                            const char* nome_y, int colore_y) {
@@ -411,7 +442,7 @@ void disegna_assi_graduati(BITMAP* b, mappa_del_piano mappa, const char* nome_x,
     for (int t = 0; t < 3; t++) {
         pixel p = pixel_di(mappa, {tacche[t], tacche[t]});
         line(b, p.colonna, o.riga + 1, p.colonna, o.riga + 5, nero);
-        scrivi_testo(b, etichette[t], centrato(etichette[t], p.colonna), o.riga + 10, nero);
+        scrivi_testo(b, etichette[t], colonna_centrata(etichette[t], p.colonna), o.riga + 10, nero);
         line(b, o.colonna - 5, p.riga, o.colonna - 1, p.riga, nero);
         int larghezza = 8 * static_cast<int>(std::strlen(etichette[t]));
         scrivi_testo(b, etichette[t], o.colonna - 10 - larghezza, p.riga - 4, nero);
@@ -466,7 +497,9 @@ pixel pixel_di(mappa_del_piano m, punto p) {
     return pixel{static_cast<int>(colonna), static_cast<int>(riga)};
 }
 
-punto punto_di(mappa_del_piano m, int colonna, int riga) { return {x_del_pixel(m, colonna), y_del_pixel(m, riga)}; }
+punto punto_di(mappa_del_piano m, int colonna, int riga) {
+    return {x_del_pixel(m, colonna), y_del_pixel(m, riga)};
+}
 
 BITMAP* crea_fotogramma() { return create_bitmap_ex(8, LARGHEZZA_FOTOGRAMMA, ALTEZZA_FOTOGRAMMA); }
 
@@ -475,4 +508,3 @@ void distruggi_fotogramma(BITMAP* b) {
         destroy_bitmap(b);
     }
 }
-

@@ -47,6 +47,9 @@ int colore_grigio();
 // transparent background, so the frame shows between the glyphs.
 void scrivi_testo(BITMAP* b, const char* testo, int colonna, int riga, int colore);
 
+// The column of the left end of a text centred on `colonna` (the font is 8 pixels a character).
+int colonna_centrata(const char* testo, int colonna);
+
 // Clears the bitmap to white and draws the whole scene: axes, the gate's points and name, legend.
 void cls(BITMAP* b, int tipo, int legenda);
 
@@ -93,7 +96,8 @@ pixel pixel_di(mappa_del_piano m, punto p);
 punto punto_di(mappa_del_piano m, int colonna, int riga);
 
 // The plane of the inputs: the whole frame, 100 pixels a unit, the origin at its centre.
-inline constexpr mappa_del_piano MAPPA_INGRESSI{{-4, 4, -3, 3}, {0, 0, LARGHEZZA_FOTOGRAMMA, ALTEZZA_FOTOGRAMMA}};
+inline constexpr mappa_del_piano MAPPA_INGRESSI{{-4, 4, -3, 3},
+                                                {0, 0, LARGHEZZA_FOTOGRAMMA, ALTEZZA_FOTOGRAMMA}};
 
 // The shade: every pixel of the bitmap in the tint of the output at its point of the plane that
 // `mappa` lays over the frame, exactly the output the units compute there. The output is worked

@@ -20,9 +20,6 @@ constexpr int CURVA_DESTRA = 740;
 constexpr int CURVA_BASSO = 520;
 constexpr int CURVA_ALTO = 80;
 
-// Column of the left end of a text centred on `colonna` (the font is 8 pixels a character).
-int centrato(const char* testo, int colonna) { return colonna - 4 * static_cast<int>(std::strlen(testo)); }
-
 // The line of unit u in epoch e of a trainer's replay: after the first epoch its history's, slot
 // e - 1 (which skips the samples where a w2 was zero); at the start that of its starting weights,
 // as the register holds them. False where there is none to draw.
@@ -40,8 +37,8 @@ bool retta_dell_epoca(const scena& s, int u, int epoca, retta* r) {
 // A scale of the curve: its top and the labels of the top and of its half.
 struct scala {
     double massimo;
-    const char* alto;
-    const char* meta;
+    char alto[6];
+    char meta[6];
 };
 
 // The round tops a curve can have; an epoch's error is at most 2 (four samples, each at most 1/2).
@@ -91,7 +88,7 @@ void disegna_assi_curva(BITMAP* b, int epoche, const scala& s) {
         int colonna = colonna_curva(e, epoche);
         line(b, colonna, CURVA_BASSO + 1, colonna, CURVA_BASSO + 5, nero);
         std::string testo = std::to_string(e);
-        scrivi_testo(b, testo.c_str(), centrato(testo.c_str(), colonna), CURVA_BASSO + 10, nero);
+        scrivi_testo(b, testo.c_str(), colonna_centrata(testo.c_str(), colonna), CURVA_BASSO + 10, nero);
     }
     const char* etichette[3] = {"0", s.meta, s.alto};
     for (int t = 0; t < 3; t++) {
@@ -194,7 +191,8 @@ void disegna_vista_curva(BITMAP* b, const scena& s, int epoca) {
         disegna_assi_curva(b, epoche, sc);
         int ultima = std::min(epoca, epoche);
         auto punto_di = [&](int e) {
-            return pixel{colonna_curva(e, epoche), riga_curva(r[static_cast<std::size_t>(e)].errore, sc.massimo)};
+            return pixel{colonna_curva(e, epoche),
+                         riga_curva(r[static_cast<std::size_t>(e)].errore, sc.massimo)};
         };
         for (int e = 1; e <= ultima; e++) {
             pixel da = punto_di(std::max(1, e - 1));
@@ -205,8 +203,8 @@ void disegna_vista_curva(BITMAP* b, const scena& s, int epoca) {
             pixel a = punto_di(ultima);
             circlefill(b, a.colonna, a.riga, 3, colore);
             std::string valore = testo_errore(r[static_cast<std::size_t>(ultima)].errore);
-            scrivi_testo(b, valore.c_str(), CURVA_DESTRA - 8 * static_cast<int>(valore.size()), CURVA_ALTO - 24,
-                         colore);
+            scrivi_testo(b, valore.c_str(), CURVA_DESTRA - 8 * static_cast<int>(valore.size()),
+                         CURVA_ALTO - 24, colore);
         }
     }
     disegna_etichette(b, s, epoca);

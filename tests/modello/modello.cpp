@@ -349,7 +349,8 @@ void assi_graduati(BITMAP* b, int c0, int r0, int sinistra, int basso, int destr
 
 void campioni(BITMAP* b, int porta, const int c[4], const int r[4]) {
     using namespace supporto;
-    for (int i = 0; i < 4; i++) circlefill(b, c[i], r[i], 3, colore(bersaglio(porta, i) == 1 ? VERDE : ROSSO));
+    for (int i = 0; i < 4; i++)
+        circlefill(b, c[i], r[i], 3, colore(bersaglio(porta, i) == 1 ? VERDE : ROSSO));
     for (int i = 0; i < 4; i++) {
         std::string nome = std::to_string(INGRESSI[i][0]) + "," + std::to_string(INGRESSI[i][1]);
         scrivi(b, nome.c_str(), c[i] + 6, r[i] - 12, NERO);
@@ -394,8 +395,8 @@ void disegna_piani(BITMAP* b, int porta, const std::vector<pesi>& rete, int epoc
     for (int u = 0; u < 2; u++) {
         double m = -(rete[u].w1 / rete[u].w2);
         double q = -(rete[u].bias / rete[u].w2);
-        line(b, 50, 400 - static_cast<int>(200 * (m * -0.25 + q)), 350, 400 - static_cast<int>(200 * (m * 1.25 + q)),
-             colore(colori[u]));
+        line(b, 50, 400 - static_cast<int>(200 * (m * -0.25 + q)), 350,
+             400 - static_cast<int>(200 * (m * 1.25 + q)), colore(colori[u]));
     }
     set_clip_rect(b, 0, 0, LARGHEZZA - 1, ALTEZZA - 1);
     for (int c = 450; c < 750; c++)
@@ -403,7 +404,8 @@ void disegna_piani(BITMAP* b, int porta, const std::vector<pesi>& rete, int epoc
             int positivi = 0;
             for (int di = 0; di < 2; di++)
                 for (int dj = 0; dj < 2; dj++)
-                    positivi += o.bias + (o.w1 * ((c - 450 + di) / 300.0) + o.w2 * ((449 - r + dj) / 300.0)) >= 0;
+                    positivi +=
+                        o.bias + (o.w1 * ((c - 450 + di) / 300.0) + o.w2 * ((449 - r + dj) / 300.0)) >= 0;
             if (positivi != 0 && positivi != 4) putpixel(b, c, r, colore(BLU));
         }
     int cs[4], rs[4], cd[4], rd[4];
@@ -438,8 +440,8 @@ supporto::Immagine piani_classificatore(const classificatore& c, const std::vect
         set_clip_rect(b, 50, 150, 349, 449);
         circlefill(b, colonna_sinistra(p.x1), riga_sinistra(p.x2), 1, tinta);
         set_clip_rect(b, 450, 150, 749, 449);
-        circlefill(b, colonna_destra(sigmoide(p.x1, p.x2, c.unita[0])), riga_destra(sigmoide(p.x1, p.x2, c.unita[1])), 1,
-                   tinta);
+        circlefill(b, colonna_destra(sigmoide(p.x1, p.x2, c.unita[0])),
+                   riga_destra(sigmoide(p.x1, p.x2, c.unita[1])), 1, tinta);
     }
     return copia_e_libera(b);
 }

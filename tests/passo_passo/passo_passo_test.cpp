@@ -384,14 +384,15 @@ void cammina(const allenatore& a, const std::vector<vista_attesa>& viste,
 // it.
 std::vector<vista_attesa> viste_della_rete_xor(const allenatore& a, bool ombra) {
     corsa_rete c = simula_net_trainer(2);
-    return {{"piano nascosto",
-             [c, ombra](int e) {
-                 return modello::piano_nascosto(2, rete_di(c.pesi[static_cast<size_t>(e)]), e, ombra);
-             }},
-            {"piani",
-             [c, ombra](int e) { return modello::piani(2, rete_di(c.pesi[static_cast<size_t>(e)]), e, ombra); }},
-            {"curva dell'errore", [c](int e) { return modello::curva(2, 1, c.errori, e, BLU); }},
-            {"", a.quadro}};
+    return {
+        {"piano nascosto",
+         [c, ombra](int e) {
+             return modello::piano_nascosto(2, rete_di(c.pesi[static_cast<size_t>(e)]), e, ombra);
+         }},
+        {"piani",
+         [c, ombra](int e) { return modello::piani(2, rete_di(c.pesi[static_cast<size_t>(e)]), e, ombra); }},
+        {"curva dell'errore", [c](int e) { return modello::curva(2, 1, c.errori, e, BLU); }},
+        {"", a.quadro}};
 }
 
 // The same key `quanti` times, with no pause between the presses.

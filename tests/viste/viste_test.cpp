@@ -77,8 +77,8 @@ caso_vista unita_curva(const char* nome, int porta, unsigned seme) {
 // its pout's output with --shade); with `piani`, in the two planes side by side.
 caso_vista classificatore_nascosto(const char* nome, int porta, unsigned seme, bool ombra = false,
                                    bool piani = false) {
-    std::vector<std::string> argomenti = {"--view",          piani ? "planes" : "hidden", "--gate",
-                                          nome_porta(porta), "--seed",                    std::to_string(seme)};
+    std::vector<std::string> argomenti = {"--view", piani ? "planes" : "hidden", "--gate", nome_porta(porta),
+                                          "--seed", std::to_string(seme)};
     if (ombra) argomenti.push_back("--shade");
     return {nome, programma("net_classifier"), argomenti,
             [porta, seme, ombra, piani] {
@@ -179,7 +179,8 @@ TEST(Viste, ModelKnownPlanesPixels) {
     // the right half pout's at its (y1, y2); both halves meet on columns 399 and 400.
     Immagine ombra = modello::piani(2, rete_di(c.pesi[0]), 0, true);
     EXPECT_EQ(ombra.at(10, 100), modello::tinta(modello::uscita_unita(rete_di(c.pesi[0]), -0.45, 1.5)));
-    EXPECT_EQ(ombra.at(400, 590), modello::tinta(modello::sigmoide(-50 / 300.0, -140 / 300.0, rete_di(c.pesi[0])[2])));
+    EXPECT_EQ(ombra.at(400, 590),
+              modello::tinta(modello::sigmoide(-50 / 300.0, -140 / 300.0, rete_di(c.pesi[0])[2])));
 }
 
 namespace {
@@ -232,92 +233,89 @@ TEST_P(FileDiVista, ExactAgainstTheModel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Viste, FileDiVista,
-    ::testing::Values(caso_file{"NetTrainerXorHiddenPicture",
-                                variante("net_trainer_porta_XOR"),
-                                {"--no-window", "--view", "hidden", "--save"},
-                                [] {
-                                    corsa_rete c = simula_net_trainer(2);
-                                    return std::vector<Immagine>{
-                                        modello::piano_nascosto(2, rete_di(c.pesi.back()), c.epoche)};
-                                }},
-                      caso_file{"NetTrainerXorHiddenShadedPicture",
-                                variante("net_trainer_porta_XOR"),
-                                {"--no-window", "--view", "hidden", "--shade", "--save"},
-                                [] {
-                                    corsa_rete c = simula_net_trainer(2);
-                                    return std::vector<Immagine>{
-                                        modello::piano_nascosto(2, rete_di(c.pesi.back()), c.epoche, true)};
-                                }},
-                      caso_file{"NetTrainerOrHiddenFilm",
-                                variante("net_trainer_porta_OR"),
-                                {"--no-window", "--view", "hidden", "--pause", "20", "--film"},
-                                [] {
-                                    corsa_rete c = simula_net_trainer(1);
-                                    std::vector<Immagine> v;
-                                    // A film begins at the start, epoch 0.
-                                    for (int e = 0; e <= c.epoche; e++)
-                                        v.push_back(modello::piano_nascosto(
-                                            1, rete_di(c.pesi[static_cast<size_t>(e)]), e));
-                                    return v;
-                                }},
-                      caso_file{"NetTrainerXorPlanesShadedPicture",
-                                variante("net_trainer_porta_XOR"),
-                                {"--no-window", "--view", "planes", "--shade", "--save"},
-                                [] {
-                                    corsa_rete c = simula_net_trainer(2);
-                                    return std::vector<Immagine>{
-                                        modello::piani(2, rete_di(c.pesi.back()), c.epoche, true)};
-                                }},
-                      caso_file{"NetTrainerOrPlanesFilm",
-                                variante("net_trainer_porta_OR"),
-                                {"--no-window", "--view", "planes", "--pause", "20", "--film"},
-                                [] {
-                                    corsa_rete c = simula_net_trainer(1);
-                                    std::vector<Immagine> v;
-                                    for (int e = 0; e <= c.epoche; e++)
-                                        v.push_back(modello::piani(1, rete_di(c.pesi[static_cast<size_t>(e)]), e));
-                                    return v;
-                                }},
-                      caso_file{"NetTrainerAndPlanesShadedFilm",
-                                programma("net_trainer"),
-                                {"--no-window", "--view", "planes", "--shade", "--pause", "20", "--film"},
-                                [] {
-                                    // AND is learnt at once from the fixed start: the start and one epoch.
-                                    corsa_rete c = simula_net_trainer(0);
-                                    std::vector<Immagine> v;
-                                    for (int e = 0; e <= c.epoche; e++)
-                                        v.push_back(
-                                            modello::piani(0, rete_di(c.pesi[static_cast<size_t>(e)]), e, true));
-                                    return v;
-                                }},
-                      caso_file{"NetClassifierPlanesPicture",
-                                programma("net_classifier"),
-                                {"--no-window", "--gate", "XOR", "--seed", "5", "--view", "planes", "--save"},
-                                [] {
-                                    modello::classificatore c = modello::net_classifier();
-                                    c.porta = "XOR";
-                                    for (int i = 0; i < 4; i++) c.tabella[i] = bersaglio(2, i);
-                                    return std::vector<Immagine>{
-                                        modello::piani_classificatore(c, modello::punti(c, 5))};
-                                }},
-                      caso_file{"UnitTrainerAndCurveFilm",
-                                programma("unit_trainer"),
-                                {"--no-window", "--seed", "2", "--view", "curve", "--pause", "20", "--film"},
-                                [] { return curve_di_unita(0, 2, 0); }},
-                      caso_file{"UnitTrainerNorCurvePicture",
-                                programma("unit_trainer"),
-                                {"--no-window", "--gate", "NOR", "--seed", "9", "--view", "curve", "--save"},
-                                [] { return curve_di_unita(4, 9); }},
-                      caso_file{"NetClassifierHiddenPicture",
-                                programma("net_classifier"),
-                                {"--no-window", "--gate", "XOR", "--seed", "5", "--view", "hidden", "--save"},
-                                [] {
-                                    modello::classificatore c = modello::net_classifier();
-                                    c.porta = "XOR";
-                                    for (int i = 0; i < 4; i++) c.tabella[i] = bersaglio(2, i);
-                                    return std::vector<Immagine>{
-                                        modello::piano_nascosto_classificatore(c, modello::punti(c, 5))};
-                                }}),
+    ::testing::Values(
+        caso_file{"NetTrainerXorHiddenPicture",
+                  variante("net_trainer_porta_XOR"),
+                  {"--no-window", "--view", "hidden", "--save"},
+                  [] {
+                      corsa_rete c = simula_net_trainer(2);
+                      return std::vector<Immagine>{
+                          modello::piano_nascosto(2, rete_di(c.pesi.back()), c.epoche)};
+                  }},
+        caso_file{"NetTrainerXorHiddenShadedPicture",
+                  variante("net_trainer_porta_XOR"),
+                  {"--no-window", "--view", "hidden", "--shade", "--save"},
+                  [] {
+                      corsa_rete c = simula_net_trainer(2);
+                      return std::vector<Immagine>{
+                          modello::piano_nascosto(2, rete_di(c.pesi.back()), c.epoche, true)};
+                  }},
+        caso_file{"NetTrainerOrHiddenFilm",
+                  variante("net_trainer_porta_OR"),
+                  {"--no-window", "--view", "hidden", "--pause", "20", "--film"},
+                  [] {
+                      corsa_rete c = simula_net_trainer(1);
+                      std::vector<Immagine> v;
+                      // A film begins at the start, epoch 0.
+                      for (int e = 0; e <= c.epoche; e++)
+                          v.push_back(modello::piano_nascosto(1, rete_di(c.pesi[static_cast<size_t>(e)]), e));
+                      return v;
+                  }},
+        caso_file{"NetTrainerXorPlanesShadedPicture",
+                  variante("net_trainer_porta_XOR"),
+                  {"--no-window", "--view", "planes", "--shade", "--save"},
+                  [] {
+                      corsa_rete c = simula_net_trainer(2);
+                      return std::vector<Immagine>{modello::piani(2, rete_di(c.pesi.back()), c.epoche, true)};
+                  }},
+        caso_file{"NetTrainerOrPlanesFilm",
+                  variante("net_trainer_porta_OR"),
+                  {"--no-window", "--view", "planes", "--pause", "20", "--film"},
+                  [] {
+                      corsa_rete c = simula_net_trainer(1);
+                      std::vector<Immagine> v;
+                      for (int e = 0; e <= c.epoche; e++)
+                          v.push_back(modello::piani(1, rete_di(c.pesi[static_cast<size_t>(e)]), e));
+                      return v;
+                  }},
+        caso_file{"NetTrainerAndPlanesShadedFilm",
+                  programma("net_trainer"),
+                  {"--no-window", "--view", "planes", "--shade", "--pause", "20", "--film"},
+                  [] {
+                      // AND is learnt at once from the fixed start: the start and one epoch.
+                      corsa_rete c = simula_net_trainer(0);
+                      std::vector<Immagine> v;
+                      for (int e = 0; e <= c.epoche; e++)
+                          v.push_back(modello::piani(0, rete_di(c.pesi[static_cast<size_t>(e)]), e, true));
+                      return v;
+                  }},
+        caso_file{"NetClassifierPlanesPicture",
+                  programma("net_classifier"),
+                  {"--no-window", "--gate", "XOR", "--seed", "5", "--view", "planes", "--save"},
+                  [] {
+                      modello::classificatore c = modello::net_classifier();
+                      c.porta = "XOR";
+                      for (int i = 0; i < 4; i++) c.tabella[i] = bersaglio(2, i);
+                      return std::vector<Immagine>{modello::piani_classificatore(c, modello::punti(c, 5))};
+                  }},
+        caso_file{"UnitTrainerAndCurveFilm",
+                  programma("unit_trainer"),
+                  {"--no-window", "--seed", "2", "--view", "curve", "--pause", "20", "--film"},
+                  [] { return curve_di_unita(0, 2, 0); }},
+        caso_file{"UnitTrainerNorCurvePicture",
+                  programma("unit_trainer"),
+                  {"--no-window", "--gate", "NOR", "--seed", "9", "--view", "curve", "--save"},
+                  [] { return curve_di_unita(4, 9); }},
+        caso_file{"NetClassifierHiddenPicture",
+                  programma("net_classifier"),
+                  {"--no-window", "--gate", "XOR", "--seed", "5", "--view", "hidden", "--save"},
+                  [] {
+                      modello::classificatore c = modello::net_classifier();
+                      c.porta = "XOR";
+                      for (int i = 0; i < 4; i++) c.tabella[i] = bersaglio(2, i);
+                      return std::vector<Immagine>{
+                          modello::piano_nascosto_classificatore(c, modello::punti(c, 5))};
+                  }}),
     [](const ::testing::TestParamInfo<caso_file>& i) { return std::string(i.param.nome); });
 
 // Under --step, V then Escape: the picture is the view the window shows at the final wait, the
