@@ -55,10 +55,6 @@ void disegna_vista_piani(BITMAP* b, const scena& s, int epoca) {
     traccia_griglia(b, MAPPA_SINISTRA, nullptr);
     if (u != nullptr) traccia_griglia(b, MAPPA_DESTRA, u);
     disegna_assi_graduati(b, MAPPA_SINISTRA, "x1", colore_nero(), "x2", colore_nero());
-    disegna_assi_graduati(b, MAPPA_DESTRA, "y1", colore_rosso(), "y2", colore_verde());
-    punto ingressi[NUM_CAMPIONI];
-    for (int i = 0; i < NUM_CAMPIONI; i++)
-        ingressi[i] = {static_cast<double>(x[i][0]), static_cast<double>(x[i][1])};
     if (u != nullptr) {
         const rettangolo_del_piano& q = MAPPA_SINISTRA.piano;
         const int colori[2] = {colore_rosso(), colore_verde()};
@@ -66,14 +62,12 @@ void disegna_vista_piani(BITMAP* b, const scena& s, int epoca) {
             retta r = retta_di(u[i]);
             traccia_retta_nella(b, MAPPA_SINISTRA, r.m, r.q, q.x_min, q.x_max, colori[i]);
         }
-        traccia_confine(b, MAPPA_DESTRA, u[2], colore_blu());
     }
+    punto ingressi[NUM_CAMPIONI];
+    for (int i = 0; i < NUM_CAMPIONI; i++)
+        ingressi[i] = {static_cast<double>(x[i][0]), static_cast<double>(x[i][1])};
     disegna_campioni(b, MAPPA_SINISTRA, s.tipo, ingressi);
-    if (u != nullptr) {
-        punto immagini[NUM_CAMPIONI];
-        immagini_dei_campioni(u, immagini);
-        disegna_campioni(b, MAPPA_DESTRA, s.tipo, immagini);
-    }
+    disegna_marche_nascoste(b, MAPPA_DESTRA, s.tipo, u);
     disegna_etichette(b, s, epoca);
 }
 

@@ -165,16 +165,20 @@ void disegna_vista_nascosto(BITMAP* b, const scena& s, int epoca) {
     } else {
         clear_to_color(b, colore_bianco());
     }
-    if (u != nullptr) {
-        traccia_confine(b, MAPPA_NASCOSTA, u[2], colore_blu());
-    }
-    disegna_assi_graduati(b, MAPPA_NASCOSTA, "y1", colore_rosso(), "y2", colore_verde());
-    if (u != nullptr) {
-        punto dove[NUM_CAMPIONI];
-        immagini_dei_campioni(u, dove);
-        disegna_campioni(b, MAPPA_NASCOSTA, s.tipo, dove);
-    }
+    disegna_marche_nascoste(b, MAPPA_NASCOSTA, s.tipo, u);
     disegna_etichette(b, s, epoca);
+}
+
+void disegna_marche_nascoste(BITMAP* b, mappa_del_piano mappa, int tipo, const percettrone* unita) {
+    if (unita != nullptr) {
+        traccia_confine(b, mappa, unita[2], colore_blu());
+    }
+    disegna_assi_graduati(b, mappa, "y1", colore_rosso(), "y2", colore_verde());
+    if (unita != nullptr) {
+        punto dove[NUM_CAMPIONI];
+        immagini_dei_campioni(unita, dove);
+        disegna_campioni(b, mappa, tipo, dove);
+    }
 }
 
 parti_cambiate segna_vista_nascosto(BITMAP* b, const scena& s, punto p, int colore) {

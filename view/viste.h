@@ -18,6 +18,11 @@ inline constexpr mappa_del_piano MAPPA_NASCOSTA{{0, 1, 0, 1}, {150, 50, 500, 500
 // output at each pixel's (y1, y2), pout's line within the unit square, the axes, the four samples
 // at their images in their targets' colours with their inputs beside them, and the labels.
 void disegna_vista_nascosto(BITMAP* b, const scena& s, int epoca);
+// The hidden plane's marks over the mapped unit square: pout's line (unita[2]) where its output
+// changes side, the axes, and the four samples at their images through unita[0] and unita[1] in
+// their targets' colours with their inputs beside them; the axes alone without units.
+void disegna_marche_nascoste(BITMAP* b, mappa_del_piano mappa, int tipo, const percettrone* unita);
+
 // A classified point (x1, x2) at its image in the hidden plane.
 parti_cambiate segna_vista_nascosto(BITMAP* b, const scena& s, punto p, int colore);
 

@@ -389,7 +389,6 @@ void disegna_piani(BITMAP* b, int porta, const std::vector<pesi>& rete, int epoc
             }
         }
     assi_graduati(b, 100, 400, 50, 450, 350, 150, 200, "x1", NERO, "x2", NERO);
-    assi_graduati(b, 450, 450, 450, 450, 750, 150, 300, "y1", ROSSO, "y2", VERDE);
     set_clip_rect(b, 50, 150, 349, 449);
     const rgb colori[2] = {ROSSO, VERDE};
     for (int u = 0; u < 2; u++) {
@@ -408,6 +407,7 @@ void disegna_piani(BITMAP* b, int porta, const std::vector<pesi>& rete, int epoc
                         o.bias + (o.w1 * ((c - 450 + di) / 300.0) + o.w2 * ((449 - r + dj) / 300.0)) >= 0;
             if (positivi != 0 && positivi != 4) putpixel(b, c, r, colore(BLU));
         }
+    assi_graduati(b, 450, 450, 450, 450, 750, 150, 300, "y1", ROSSO, "y2", VERDE);
     int cs[4], rs[4], cd[4], rd[4];
     for (int i = 0; i < 4; i++) {
         double x1 = INGRESSI[i][0], x2 = INGRESSI[i][1];
