@@ -150,8 +150,17 @@ struct ingressi {
 double x_del_pixel(mappa_del_piano m, int colonna) { return (colonna - colonna_zero(m)) / scala_x(m); }
 double y_del_pixel(mappa_del_piano m, int riga) { return (riga_zero(m) - riga) / scala_y(m); }
 
-ingressi ingressi_del_pixel(const rete_del_piano& rete, mappa_del_piano m, int colonna, double y) {
-    double x_piano = x_del_pixel(m, colonna);
+// A mapping's column arithmetic worked out once, for the shade's many pixels: the same values as
+// x_del_pixel's.
+struct colonne_della_mappa {
+    double colonna_zero;
+    double scala;
+};
+
+colonne_della_mappa colonne_di(mappa_del_piano m) { return {colonna_zero(m), scala_x(m)}; }
+
+ingressi ingressi_del_pixel(const rete_del_piano& rete, colonne_della_mappa m, int colonna, double y) {
+    double x_piano = (colonna - m.colonna_zero) / m.scala;
     if (rete.numero == 1) return {x_piano, y};
     return {funzione_sigmoide(x_piano, y, rete.p[0]), funzione_sigmoide(x_piano, y, rete.p[1])};
 }
@@ -165,7 +174,7 @@ ingressi ingressi_del_pixel(const rete_del_piano& rete, mappa_del_piano m, int c
 struct riga_ombra {
     BITMAP* b;
     const rete_del_piano& rete;
-    mappa_del_piano mappa;
+    colonne_della_mappa mappa;
     int riga;
     double y;
     const int* colori;
@@ -255,9 +264,9 @@ void ombreggia_zona(BITMAP* b, const rete_del_piano& rete, mappa_del_piano mappa
     for (int riga = std::max(zona.riga, 0);
          riga < std::min(zona.riga + zona.altezza, b->h) && prima <= ultima; riga++) {
         double y = y_del_pixel(mappa, riga);
-        riga_ombra r{b, rete, mappa, riga, y, colori, soglie};
-        riempi(r, prima, ingressi_del_pixel(rete, mappa, prima, y), ultima,
-               ingressi_del_pixel(rete, mappa, ultima, y));
+        riga_ombra r{b, rete, colonne_di(mappa), riga, y, colori, soglie};
+        riempi(r, prima, ingressi_del_pixel(rete, r.mappa, prima, y), ultima,
+               ingressi_del_pixel(rete, r.mappa, ultima, y));
     }
 }
 

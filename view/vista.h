@@ -1,7 +1,8 @@
-// The plane: its colours, the mapping to pixels, the scene of a gate and its marks, and the
-// frames made of them. Every routine draws into the bitmap it is given, a frame in memory as a
-// rule (the window shows a frame whole, and pictures and films are written from the same
-// frames); the window itself is opened by the process module.
+// The plane: its colours, the mapping from a plane to pixels, the scene of a gate and the marks
+// every view draws through a mapping. Every routine draws into the bitmap it is given, a frame
+// in memory as a rule (the window shows a frame whole, and pictures and films are written from
+// the same frames); the frames themselves are drawn from the run's scene (scena.h), and the
+// window is opened by the process module.
 #pragma once
 
 #include <initializer_list>
