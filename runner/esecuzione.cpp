@@ -130,6 +130,7 @@ void avvia_programma(const opzioni& o) {
     la_scena.tipo = o.tipo;
     la_scena.vista = o.vista_scelta;
     la_scena.ombra = o.ombra;
+    la_scena.parole = traduci;
     con_finestra = !o.senza_finestra;
     // Output that could not be written turns the end of the run into a failure, window or not.
     controlla_stampe_alla_fine(errore_di_stampa);

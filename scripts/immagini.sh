@@ -12,7 +12,8 @@
 #   docs/net_trainer_XOR.gif: the film of net_trainer learning XOR, replayed at $PAUSA_XOR ms a
 #   frame, so that it shows every epoch that falls on a 20 ms step;
 #   docs/viste/: the other views of the lesson (--view): the XOR network's last frame and film
-#   in the hidden plane and in the two planes side by side, its learning curve and
+#   in the hidden plane and in the two planes side by side, its last frame in the units' panels,
+#   its learning curve and
 #   unit_trainer's on OR (seed $SEME_PORTE), and net_classifier's XOR points in the hidden plane.
 # The same programs give the same bytes, every time.
 # With arguments it makes one gallery picture only, from the trainers already built in
@@ -118,6 +119,7 @@ esegui net_trainer --gate XOR --view hidden --save "$DOCS/viste/net_trainer_XOR_
 esegui net_trainer --gate XOR --view hidden --pause "$PAUSA_XOR" --film "$DOCS/viste/net_trainer_XOR_nascosto.gif" >/dev/null
 esegui net_trainer --gate XOR --view planes --save "$DOCS/viste/net_trainer_XOR_piani.png" >/dev/null
 esegui net_trainer --gate XOR --view planes --pause "$PAUSA_XOR" --film "$DOCS/viste/net_trainer_XOR_piani.gif" >/dev/null
+esegui net_trainer --gate XOR --view units --save "$DOCS/viste/net_trainer_XOR_unita.png" >/dev/null
 esegui net_trainer --gate XOR --view curve --save "$DOCS/viste/net_trainer_XOR_curva.png" >/dev/null
 esegui unit_trainer --gate OR --seed "$SEME_PORTE" --view curve --save "$DOCS/viste/unit_trainer_OR_curva.png" >/dev/null
 esegui net_classifier --gate XOR --seed 1 --view hidden --save "$DOCS/viste/net_classifier_XOR_nascosto.png" >/dev/null

@@ -20,6 +20,9 @@ const voce_vista VISTE[] = {
     {"planes", true, false, disegna_vista_piani, segna_vista_piani, da_tradurre("piani"),
      da_tradurre("planes, il piano degli ingressi e il piano nascosto\n"
                  "                   fianco a fianco")},
+    {"units", true, false, disegna_vista_unita, segna_vista_unita, da_tradurre("unità"),
+     da_tradurre("units, in tre riquadri quel che calcola ciascun\n"
+                 "                   percettrone")},
     {"curve", false, true, disegna_vista_curva, nullptr, da_tradurre("curva dell'errore"),
      da_tradurre("curve, la curva dell'errore epoca per epoca")},
 };

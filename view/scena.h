@@ -11,7 +11,7 @@ struct scena;
 // The parts of a frame that a classified point may have changed: one per place it is drawn.
 struct parti_cambiate {
     int numero;
-    rettangolo parte[2];
+    rettangolo parte[3];
 };
 
 // One view: its --view name, the programs that have it, how it draws a frame and marks a point,
@@ -48,6 +48,9 @@ struct scena {
     storia_colorata linee[3] = {};
     bool con_unita = false;
     percettrone unita[3] = {};
+    // The language of the few words a frame may translate (the names of the functions of two
+    // inputs); nullptr: the source's own words.
+    const char* (*parole)(const char*) = nullptr;
 };
 
 // The number of units of the scene's run: 1 or 3.

@@ -30,6 +30,14 @@ parti_cambiate segna_vista_nascosto(BITMAP* b, const scena& s, punto p, int colo
 void disegna_vista_piani(BITMAP* b, const scena& s, int epoca);
 parti_cambiate segna_vista_piani(BITMAP* b, const scena& s, punto p, int colore);
 
+// What each unit computes, three panels over the input square (view/unita.cpp).
+void disegna_vista_unita(BITMAP* b, const scena& s, int epoca);
+parti_cambiate segna_vista_unita(BITMAP* b, const scena& s, punto p, int colore);
+
+// The name of the function of two inputs whose truth table over (0,0), (0,1), (1,0), (1,1) reads
+// as the binary digits of `tabella` (0 FALSO ... 15 VERO), untranslated.
+const char* nome_funzione(int tabella);
+
 // The learning curve up to the epoch, in the output unit's colour: epochs across the whole run,
 // each epoch's error up on one scale for the run, the epoch marked with its value.
 void disegna_vista_curva(BITMAP* b, const scena& s, int epoca);

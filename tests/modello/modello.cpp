@@ -446,6 +446,85 @@ supporto::Immagine piani_classificatore(const classificatore& c, const std::vect
     return copia_e_libera(b);
 }
 
+const char* nome_funzione(int tabella, bool inglese) {
+    if (inglese && tabella == 0) return "FALSE";
+    if (inglese && tabella == 15) return "TRUE";
+    const char* nomi[16] = {
+        "FALSO", "AND",  "x1 AND NOT x2", "x1",           "NOT x1 AND x2", "x2",           "XOR",  "OR",
+        "NOR",   "XNOR", "NOT x2",        "x1 OR NOT x2", "NOT x1",        "NOT x1 OR x2", "NAND", "VERO"};
+    return nomi[tabella];
+}
+
+namespace {
+
+// The output of panel k's unit at (x1, x2): p_ext_1, p_ext_2, or the network.
+double uscita_pannello(const std::vector<pesi>& rete, int k, double x1, double x2) {
+    return k < 2 ? sigmoide(x1, x2, rete[static_cast<size_t>(k)]) : uscita_unita(rete, x1, x2);
+}
+
+void disegna_unita(BITMAP* b, int porta, const std::vector<pesi>& rete, int epoca, bool inglese) {
+    using namespace supporto;
+    clear_to_color(b, colore(BIANCO));
+    const rgb colori[3] = {ROSSO, VERDE, BLU};
+    const char* nomi[3] = {"p_ext_1", "p_ext_2", "pout"};
+    for (int k = 0; k < 3; k++) {
+        int c0 = 20 + 260 * k;
+        rect(b, c0 - 1, 159, c0 + 240, 400, colore(NERO));
+        if (rete.empty()) continue;
+        int lato[240][240];
+        for (int r = 0; r < 240; r++)
+            for (int i = 0; i < 240; i++) {
+                double u = uscita_pannello(rete, k, (i - 40) / 160.0, (200 - r) / 160.0);
+                putpixel(b, c0 + i, 160 + r, colore(tinta(u)));
+                lato[r][i] = previsione(u);
+            }
+        for (int r = 0; r < 240; r++)
+            for (int i = 0; i < 240; i++)
+                if ((i < 239 && lato[r][i + 1] != lato[r][i]) || (r < 239 && lato[r + 1][i] != lato[r][i]))
+                    putpixel(b, c0 + i, 160 + r, colore(colori[k]));
+        int tabella = 0;
+        for (int s = 0; s < 4; s++) {
+            int p = previsione(uscita_pannello(rete, k, INGRESSI[s][0], INGRESSI[s][1]));
+            tabella = 2 * tabella + p;
+            circlefill(b, c0 + 40 + 160 * INGRESSI[s][0], 360 - 160 * INGRESSI[s][1], 3,
+                       colore(p == 1 ? VERDE : ROSSO));
+        }
+        scrivi(b, nomi[k], c0 + 120 - larghezza_testo(nomi[k]) / 2, 412, colori[k]);
+        std::string testo = std::to_string(tabella >> 3) + std::to_string((tabella >> 2) & 1) +
+                            std::to_string((tabella >> 1) & 1) + std::to_string(tabella & 1) + " " +
+                            nome_funzione(tabella, inglese);
+        scrivi(b, testo.c_str(), c0 + 120 - larghezza_testo(testo.c_str()) / 2, 424, NERO);
+    }
+    etichette_di_vista(b, porta, 1, epoca);
+}
+
+}  // namespace
+
+supporto::Immagine unita_vista(int porta, const std::vector<pesi>& rete, int epoca, bool inglese) {
+    BITMAP* b = finestra_in_memoria();
+    disegna_unita(b, porta, rete, epoca, inglese);
+    return copia_e_libera(b);
+}
+
+supporto::Immagine unita_classificatore(const classificatore& c,
+                                        const std::vector<punto_classificato>& punti) {
+    BITMAP* b = finestra_in_memoria();
+    int porta = 0;
+    while (c.porta != nome_porta(porta)) porta++;
+    disegna_unita(b, porta, c.unita, -1, false);
+    for (const punto_classificato& p : punti) {
+        for (int k = 0; k < 3; k++) {
+            int c0 = 20 + 260 * k;
+            set_clip_rect(b, c0, 160, c0 + 239, 399);
+            int lato = previsione(uscita_pannello(c.unita, k, p.x1, p.x2));
+            circlefill(b, static_cast<int>(160 * p.x1 + (c0 + 40)), static_cast<int>(360 - 160 * p.x2), 1,
+                       colore(lato == 1 ? supporto::VERDE : supporto::ROSSO));
+        }
+        set_clip_rect(b, 0, 0, LARGHEZZA - 1, ALTEZZA - 1);
+    }
+    return copia_e_libera(b);
+}
+
 supporto::Immagine curva(int porta, int legenda, const std::vector<double>& errori, int epoca,
                          supporto::rgb tinta) {
     using namespace supporto;

@@ -126,6 +126,28 @@ supporto::Immagine piani(int porta, const std::vector<pesi>& rete, int epoca, bo
 supporto::Immagine piani_classificatore(const classificatore& c, const std::vector<punto_classificato>& punti,
                                         bool ombra = false);
 
+// What each unit computes (--view units): three panels of 240 x 240 pixels over x1, x2 from -0.25
+// to 1.25 (160 pixels a unit), panel k on columns 20 + 260k to 259 + 260k and rows 160 to 399,
+// each framed in black, for p_ext_1, p_ext_2 and the whole network: every pixel in the tint of
+// its unit's output at (x1, x2) = ((c - 60 - 260k) / 160, (360 - r) / 160); in its unit's colour
+// every pixel whose prediction differs from that of the pixel right of it or below it in the
+// panel; the four samples' discs in the colours of the unit's predictions for them; under the
+// panel, the unit's name in its colour centred on row 412, then the four predictions as digits
+// and the name of the function they make (FALSO, AND, ... VERO) centred on row 424; the labels
+// of the other views. With no weights (`rete` empty) the frames and the labels alone. With
+// `inglese`, the functions' names in English.
+supporto::Immagine unita_vista(int porta, const std::vector<pesi>& rete, int epoca, bool inglese = false);
+
+// net_classifier's three panels after its run, each point a disc of radius 1 in each panel, in
+// the colour of that panel's unit's prediction for it, within the panel.
+supporto::Immagine unita_classificatore(const classificatore& c,
+                                        const std::vector<punto_classificato>& punti);
+
+// The names of the 16 functions of two inputs by their truth table's digits over (0,0), (0,1),
+// (1,0), (1,1) read in binary, as the window writes them with no catalogue, or in English (FALSE
+// and TRUE; the others are the same in both).
+const char* nome_funzione(int tabella, bool inglese = false);
+
 // A trainer's learning curve at the epoch labelled `epoca`: `errori` holds slot 0 (the start,
 // unused) and one error per epoch of the run. Epochs across from column 100 (0) to 740 (the
 // run's last), the error up from row 520 (0) to row 80 (the scale's top, the smallest of 0.01,

@@ -15,6 +15,10 @@
 #include "simulatore.h"
 #include "supporto.h"
 
+// The view's names of the functions of two inputs (view/viste.h, whose other names would clash
+// with the model's here).
+const char* nome_funzione(int tabella);
+
 using namespace supporto;
 using namespace simulatore;
 
@@ -33,6 +37,7 @@ struct caso_vista {
     std::vector<std::string> argomenti;
     std::function<Immagine()> atteso;
     std::function<std::string()> testo;
+    std::vector<std::string> ambiente = {};
 };
 
 void PrintTo(const caso_vista& c, std::ostream* os) { *os << c.nome; }
@@ -59,6 +64,25 @@ caso_vista rete_piani(const char* nome, int porta, const char* variante_porta) {
                 return modello::piani(porta, rete_di(c.pesi.back()), c.epoche);
             },
             [porta] { return simula_net_trainer(porta).testo; }};
+}
+
+// net_trainer on a gate (from a seed's random start, or its fixed one for a negative seed), its
+// last frame in the three panels of what each unit computes, its words in English with `inglese`.
+caso_vista rete_unita(const char* nome, int porta, int seme, bool inglese = false) {
+    std::vector<std::string> argomenti = {"--view", "units", "--pause", "0", "--gate", nome_porta(porta)};
+    if (seme >= 0) argomenti.insert(argomenti.end(), {"--seed", std::to_string(seme)});
+    auto corsa = [porta, seme] {
+        return seme < 0 ? simula_net_trainer(porta)
+                        : simula_net_trainer(porta, 10000, pesi_casuali_rete(static_cast<unsigned>(seme)));
+    };
+    caso_vista c{nome, programma("net_trainer"), argomenti,
+                 [corsa, porta, inglese] {
+                     corsa_rete r = corsa();
+                     return modello::unita_vista(porta, rete_di(r.pesi.back()), r.epoche, inglese);
+                 },
+                 [corsa] { return corsa().testo; }};
+    if (inglese) c.ambiente = in_lingua("en_US.UTF-8");
+    return c;
 }
 
 // unit_trainer for a gate and a seed, its curve at the last epoch in the unit's red.
@@ -96,6 +120,24 @@ caso_vista classificatore_nascosto(const char* nome, int porta, unsigned seme, b
             }};
 }
 
+// net_classifier's points in the three panels, over the scene of a gate.
+caso_vista classificatore_unita(const char* nome, int porta, unsigned seme) {
+    return {nome,
+            programma("net_classifier"),
+            {"--view", "units", "--gate", nome_porta(porta), "--seed", std::to_string(seme)},
+            [porta, seme] {
+                modello::classificatore c = modello::net_classifier();
+                c.porta = nome_porta(porta);
+                for (int i = 0; i < 4; i++) c.tabella[i] = bersaglio(porta, i);
+                return modello::unita_classificatore(c, modello::punti(c, seme));
+            },
+            [seme] {
+                std::string s;
+                for (const auto& p : modello::punti(modello::net_classifier(), seme)) s += modello::riga(p);
+                return s;
+            }};
+}
+
 class UltimoQuadro : public ::testing::TestWithParam<caso_vista> {};
 
 }  // namespace
@@ -105,7 +147,7 @@ TEST_P(UltimoQuadro, ExactAgainstTheModel) {
     const caso_vista& c = GetParam();
     Immagine atteso = c.atteso();
     Xvfb x;
-    Processo p(avvio{.eseguibile = c.eseguibile, .argomenti = c.argomenti});
+    Processo p(avvio{.eseguibile = c.eseguibile, .argomenti = c.argomenti, .ambiente = c.ambiente});
     Immagine im = attendi_immagine([&](const Immagine& i) { return i.pixel == atteso.pixel; }, 120);
     std::string d = differenze(im, atteso);
     EXPECT_EQ(d, "") << p.errori();
@@ -137,7 +179,14 @@ INSTANTIATE_TEST_SUITE_P(
                       rete_piani("NetTrainerXorPlanes", 2, "net_trainer_porta_XOR"),
                       rete_piani("NetTrainerOrPlanes", 1, "net_trainer_porta_OR"),
                       classificatore_nascosto("NetClassifierXorPlanes", 2, 7, false, true),
-                      classificatore_nascosto("NetClassifierAndPlanesShaded", 0, 3, true, true)),
+                      classificatore_nascosto("NetClassifierAndPlanesShaded", 0, 3, true, true),
+                      // AND is learnt at once from the fixed start, whose two input-side units say 1
+                      // everywhere: "1111 VERO", "1111 TRUE" in English.
+                      rete_unita("NetTrainerAndUnits", 0, -1),
+                      rete_unita("NetTrainerAndUnitsEnglish", 0, -1, true),
+                      rete_unita("NetTrainerXnorSeed2Units", 5, 2),
+                      classificatore_unita("NetClassifierXorUnits", 2, 7),
+                      classificatore_unita("NetClassifierAndUnits", 0, 3)),
     [](const ::testing::TestParamInfo<caso_vista>& i) { return std::string(i.param.nome); });
 
 // The model itself, on facts worked out by hand: the hidden plane's mapping, and a curve's
@@ -161,6 +210,27 @@ TEST(Viste, ModelKnownPixels) {
     EXPECT_EQ(ombra.at(700, 590), 0xFFDBB6u);
     EXPECT_EQ(ombra.at(151, 173), BLU) << "pout's line over the shade";
     EXPECT_EQ(ombra.at(487, 201), ROSSO) << "the sample over the shade";
+}
+
+// The 16 functions of two inputs by their truth tables over (0,0), (0,1), (1,0), (1,1): the names
+// the view writes (with no catalogue) and the model's, against the textbook's.
+TEST(Viste, FunctionNamesOfEveryTruthTable) {
+    const std::pair<const char*, const char*> attesi[16] = {
+        {"0000", "FALSO"},         {"0001", "AND"},
+        {"0010", "x1 AND NOT x2"}, {"0011", "x1"},
+        {"0100", "NOT x1 AND x2"}, {"0101", "x2"},
+        {"0110", "XOR"},           {"0111", "OR"},
+        {"1000", "NOR"},           {"1001", "XNOR"},
+        {"1010", "NOT x2"},        {"1011", "x1 OR NOT x2"},
+        {"1100", "NOT x1"},        {"1101", "NOT x1 OR x2"},
+        {"1110", "NAND"},          {"1111", "VERO"}};
+    for (const auto& [cifre, nome] : attesi) {
+        int tabella = std::stoi(cifre, nullptr, 2);
+        EXPECT_STREQ(::nome_funzione(tabella), nome) << cifre;
+        EXPECT_STREQ(modello::nome_funzione(tabella), nome) << cifre;
+    }
+    EXPECT_STREQ(modello::nome_funzione(0, true), "FALSE");
+    EXPECT_STREQ(modello::nome_funzione(15, true), "TRUE");
 }
 
 // The two planes' model on facts worked out by hand, at XOR's start.
@@ -297,6 +367,16 @@ INSTANTIATE_TEST_SUITE_P(
                       c.porta = "XOR";
                       for (int i = 0; i < 4; i++) c.tabella[i] = bersaglio(2, i);
                       return std::vector<Immagine>{modello::piani_classificatore(c, modello::punti(c, 5))};
+                  }},
+        caso_file{"NetTrainerOrUnitsFilm",
+                  variante("net_trainer_porta_OR"),
+                  {"--no-window", "--view", "units", "--pause", "20", "--film"},
+                  [] {
+                      corsa_rete c = simula_net_trainer(1);
+                      std::vector<Immagine> v;
+                      for (int e = 0; e <= c.epoche; e++)
+                          v.push_back(modello::unita_vista(1, rete_di(c.pesi[static_cast<size_t>(e)]), e));
+                      return v;
                   }},
         caso_file{"UnitTrainerAndCurveFilm",
                   programma("unit_trainer"),
