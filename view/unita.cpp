@@ -39,10 +39,34 @@ int colore_della_previsione(double uscita) {
     return previsione(uscita, 0.5) == 1 ? colore_verde() : colore_rosso();
 }
 
+// Whether a pixel's colour is one of the shade's tints of prediction 1: for an 8-bit frame in
+// memory a look-up of its palette index, read straight from its rows.
+struct lettura_del_lato {
+    int verdi[NUMERO_TINTE] = {};
+    int quanti = 0;
+    bool indice_verde[256] = {};
+    lettura_del_lato() {
+        for (int i = 1; i < NUMERO_TINTE; i++) {
+            if (soglia_tinta(i - 1) >= 0.5) verdi[quanti++] = colore_tinta(soglia_tinta(i - 1));
+        }
+        for (int i = 0; i < quanti; i++)
+            if (verdi[i] >= 0 && verdi[i] < 256) indice_verde[verdi[i]] = true;
+    }
+    bool uno(BITMAP* b, int colonna, int riga) const {
+        if (bitmap_color_depth(b) == 8 && is_memory_bitmap(b) != 0)
+            return indice_verde[b->line[riga][colonna]];
+        int c = getpixel(b, colonna, riga);
+        for (int i = 0; i < quanti; i++)
+            if (c == verdi[i]) return true;
+        return false;
+    }
+};
+
 // The line where the panel's output changes side, read off its tints: every pixel whose side
 // differs from that of the pixel right of it or below it, within the panel.
 void traccia_cambio_di_lato(BITMAP* b, mappa_del_piano m, int colore) {
     rettangolo a = m.area;
+    lettura_del_lato l;
     std::vector<char> uno(static_cast<std::size_t>(a.larghezza) * static_cast<std::size_t>(a.altezza));
     auto lato = [&](int i, int j) -> char& {
         return uno[static_cast<std::size_t>(j) * static_cast<std::size_t>(a.larghezza) +
@@ -50,7 +74,7 @@ void traccia_cambio_di_lato(BITMAP* b, mappa_del_piano m, int colore) {
     };
     for (int j = 0; j < a.altezza; j++)
         for (int i = 0; i < a.larghezza; i++)
-            lato(i, j) = tinta_di_uno(getpixel(b, a.colonna + i, a.riga + j));
+            lato(i, j) = static_cast<char>(l.uno(b, a.colonna + i, a.riga + j) ? 1 : 0);
     for (int j = 0; j < a.altezza; j++) {
         for (int i = 0; i < a.larghezza; i++) {
             bool cambia = (i + 1 < a.larghezza && lato(i + 1, j) != lato(i, j)) ||

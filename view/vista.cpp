@@ -248,13 +248,6 @@ int colore_tinta(double uscita) {
     return makecol(t.rosso, t.verde, t.blu);
 }
 
-bool tinta_di_uno(int colore) {
-    for (int i = TINTA_INCERTA_ZERO + 1; i < NUMERO_TINTE; i++) {
-        if (colore == makecol(TINTE[i].rosso, TINTE[i].verde, TINTE[i].blu)) return true;
-    }
-    return false;
-}
-
 void ombreggia(BITMAP* b, const rete_del_piano& rete, mappa_del_piano mappa) {
     ombreggia_zona(b, rete, mappa, rettangolo{0, 0, b->w, b->h});
 }

@@ -71,9 +71,6 @@ double soglia_tinta(int i);
 // The tint of the shade for an output, as a colour of the frame.
 int colore_tinta(double uscita);
 
-// Whether a colour of the frame is one of the shade's green tints, those of prediction 1.
-bool tinta_di_uno(int colore);
-
 // A rectangle of a plane: x from x_min to x_max across, y from y_min to y_max up.
 struct rettangolo_del_piano {
     double x_min;
