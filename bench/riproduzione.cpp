@@ -11,6 +11,7 @@
 
 #include "core/allenamento.h"
 #include "process/processo.h"
+#include "view/scena.h"
 #include "view/vista.h"
 
 namespace {
@@ -42,10 +43,15 @@ int main(int argc, char** argv) {
     }
     avvia_grafica("riproduzione");
     BITMAP* fotogramma = crea_fotogramma();
+    scena s;
+    s.rete = true;
+    s.allenatore = true;
+    s.tipo = 2;
+    s.linee[0] = {&linee_1, colore_rosso()};
+    s.linee[1] = {&linee_2, colore_verde()};
+    s.linee[2] = {&linee_out, colore_blu()};
     for (int k = 0; k < fotogrammi; k++) {
-        disegna_fotogramma(
-            fotogramma, 2, 1, k,
-            {{&linee_1, colore_rosso()}, {&linee_2, colore_verde()}, {&linee_out, colore_blu()}});
+        disegna_fotogramma(fotogramma, s, k + 1);
         mostra_fotogramma(fotogramma);
         sleep_ms(pausa_ms);
     }

@@ -1,7 +1,7 @@
 // The cost of drawing a trainer's frames in each view into a frame in memory, with no display:
 // for a run of EPOCHS epochs (the XOR network's 2326, an exhausted run's 10000), every frame of
-// the replay drawn in turn, ROUNDS times, the views (and the hidden plane with --shade)
-// interleaved; prints a Markdown table of the median microseconds per frame.
+// the replay drawn in turn, ROUNDS times, each view plain and with --shade (the curve is never
+// shaded) interleaved; prints a Markdown table of the median microseconds per frame.
 // Usage: viste EPOCHS ROUNDS
 #include <algorithm>
 #include <chrono>
@@ -12,8 +12,8 @@
 
 #include "core/allenamento.h"
 #include "process/processo.h"
+#include "view/scena.h"
 #include "view/vista.h"
-#include "view/viste.h"
 
 namespace {
 
@@ -47,29 +47,42 @@ int main(int argc, char** argv) {
     avvia_senza_grafica();
     BITMAP* fotogramma = crea_fotogramma();
     registro_epoche r = registro_di_prova(epoche);
-    usa_registro(&r);
     storia linee(static_cast<std::size_t>(epoche), retta{-0.5, 0.7});
-    constexpr int CASI = 4;
-    const vista viste[CASI] = {vista::piano, vista::nascosto, vista::nascosto, vista::curva};
-    const bool ombre[CASI] = {false, false, true, false};
-    const char* nomi[CASI] = {"`plane`", "`hidden`", "`hidden`, `--shade`", "`curve`"};
-    std::vector<double> tempi[CASI];
+    // Each case: a view of the table, plain or shaded.
+    struct caso {
+        const voce_vista* vista;
+        bool ombra;
+    };
+    std::vector<caso> casi;
+    for (int v = 0; v < NUMERO_VISTE; v++) {
+        for (bool ombra : {false, true}) {
+            // The trainers' own view, the curve, is never shaded.
+            if (!ombra || !VISTE[v].solo_allenatori) casi.push_back({&VISTE[v], ombra});
+        }
+    }
+    std::vector<std::vector<double>> tempi(casi.size());
     for (int g = 0; g < giri; g++) {
-        for (int v = 0; v < CASI; v++) {
-            usa_vista(viste[v]);
+        for (std::size_t c = 0; c < casi.size(); c++) {
+            scena s;
+            s.rete = true;
+            s.allenatore = true;
+            s.tipo = 2;
+            s.vista = casi[c].vista;
+            s.ombra = casi[c].ombra;
+            s.registro = &r;
+            s.linee[0] = {&linee, colore_rosso()};
+            s.linee[1] = {&linee, colore_verde()};
+            s.linee[2] = {&linee, colore_blu()};
             auto inizio = std::chrono::steady_clock::now();
-            for (int k = 0; k < epoche; k++) {
-                disegna_fotogramma(
-                    fotogramma, 2, 1, k,
-                    {{&linee, colore_rosso()}, {&linee, colore_verde()}, {&linee, colore_blu()}},
-                    aspetto_ripresa{1, ombre[v]});
-            }
+            for (int e = 1; e <= epoche; e++) disegna_fotogramma(fotogramma, s, e);
             std::chrono::duration<double, std::micro> d = std::chrono::steady_clock::now() - inizio;
-            tempi[v].push_back(d.count() / epoche);
+            tempi[c].push_back(d.count() / epoche);
         }
     }
     std::printf("| View | µs per frame, %d epochs |\n|---|---|\n", epoche);
-    for (int v = 0; v < CASI; v++) std::printf("| %s | %.0f |\n", nomi[v], mediana(tempi[v]));
+    for (std::size_t c = 0; c < casi.size(); c++)
+        std::printf("| `%s`%s | %.0f |\n", casi[c].vista->nome, casi[c].ombra ? ", `--shade`" : "",
+                    mediana(tempi[c]));
     distruggi_fotogramma(fotogramma);
     return 0;
 }

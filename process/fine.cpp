@@ -94,9 +94,8 @@ int errore_uscita() {
 // user's language as the C library gives it.
 void dichiara_uscita_perduta(int e) {
     char riga[256];
-    int n =
-        std::snprintf(riga, sizeof riga, "%s: %s: %s\n", nome_invocato(), fine.errore_scrittura,
-                      strerrordesc_np(e) != nullptr ? std::strerror(e) : "unknown error");
+    int n = std::snprintf(riga, sizeof riga, "%s: %s: %s\n", nome_invocato(), fine.errore_scrittura,
+                          strerrordesc_np(e) != nullptr ? std::strerror(e) : "unknown error");
     if (n > 0) {
         scrivi_errore(
             riga, static_cast<std::size_t>(n) < sizeof riga ? static_cast<std::size_t>(n) : sizeof riga - 1);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/fotogramma.h"
 #include "process/componi.h"
 #include "process/fine.h"
 #include "process/identita_finestra.h"
@@ -161,8 +162,8 @@ double avvia_grafica(const char* programma, double zoom) {
     if (zoom == ZOOM_ADATTO) zoom = zoom_dello_schermo();
     const char* finestra =
         zoom == 1 ? da_tradurre("la finestra 800x600") : da_tradurre("la finestra ingrandita");
-    int modo =
-        set_gfx_mode(GFX_AUTODETECT_WINDOWED, lato_ingrandito(800, zoom), lato_ingrandito(600, zoom), 0, 0);
+    int modo = set_gfx_mode(GFX_AUTODETECT_WINDOWED, lato_ingrandito(LARGHEZZA_FOTOGRAMMA, zoom),
+                            lato_ingrandito(ALTEZZA_FOTOGRAMMA, zoom), 0, 0);
     esci_se_fallito(modo, finestra, MOTIVO_IGNOTO);
     if (zoom != 1) {
         finestra_ingrandita = create_bitmap_ex(8, SCREEN_W, SCREEN_H);

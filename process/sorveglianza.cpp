@@ -189,9 +189,10 @@ int errore_x(Display* display, XErrorEvent* e) {
     thread_local char riga[512];
     std::string codice = std::to_string(e->error_code);
     std::string numero = std::to_string(e->request_code);
-    std::string testo = richiesta[0] != '\0'
-                            ? componi(sorveglianza.messaggi.errore_display, {errore, richiesta, codice, numero})
-                            : componi(sorveglianza.messaggi.errore_display_ignoto, {errore, codice, numero});
+    std::string testo =
+        richiesta[0] != '\0'
+            ? componi(sorveglianza.messaggi.errore_display, {errore, richiesta, codice, numero})
+            : componi(sorveglianza.messaggi.errore_display_ignoto, {errore, codice, numero});
     // A line too long for its place is cut, and still ends as a line.
     if (testo.size() >= sizeof riga) testo.replace(sizeof riga - 2, std::string::npos, "\n");
     testo.copy(riga, sizeof riga - 1);

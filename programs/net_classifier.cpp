@@ -27,7 +27,7 @@ const programma NET_CLASSIFIER = {
 
 int main(int argc, char* argv[]) {
     const opzioni o = leggi_opzioni(argc, argv, NET_CLASSIFIER);
-    avvia_programma(o, 1);
+    avvia_programma(o);
 
     // The weights it ships with, in the form of net_trainer's report: its nine lines can be pasted
     // over these, and --weights replaces all nine without an edit.
@@ -46,7 +46,7 @@ int main(int argc, char* argv[]) {
     pout.w2 = 0.194722;
     pout.bias = -0.114644;
     usa_pesi_letti(o, {&p_ext_1, &p_ext_2, &pout});
-    usa_pesi_del_classificatore(o, 1, {p_ext_1, p_ext_2, pout});
+    usa_pesi_del_classificatore(o, {p_ext_1, p_ext_2, pout});
 
     classifica_punti(MAX_TRY, randomico, soglia_funzione_attivazione, [&](double x1, double x2) {
         double y1 = funzione_sigmoide(x1, x2, p_ext_1);

@@ -27,7 +27,7 @@ const programma UNIT_CLASSIFIER = {
 
 int main(int argc, char* argv[]) {
     const opzioni o = leggi_opzioni(argc, argv, UNIT_CLASSIFIER);
-    avvia_programma(o, 0);
+    avvia_programma(o);
 
     // Weights as a trainer's report prints them, to six decimals; lr is never read.
     percettrone unita;
@@ -37,7 +37,7 @@ int main(int argc, char* argv[]) {
     unita.lr = LRE;
     usa_pesi_letti(o, {&unita});
 
-    usa_pesi_del_classificatore(o, 0, {unita});
+    usa_pesi_del_classificatore(o, {unita});
 
     classifica_punti(MAX_CICLI, randomico_positivo, soglia_funzione_attivazione,
                      [&](double x1, double x2) { return funzione_sigmoide(x1, x2, unita); });

@@ -21,8 +21,7 @@ int esegui_allenatore(int argc, char* argv[], const allenatore* a) {
     const opzioni o = leggi_opzioni(argc, argv, a->comando);
     const bool rete = a->comando.report == rapporto::rete;
     const int numero = rete ? UNITA_MASSIME : 1;
-    const int legenda = rete ? 1 : 0;
-    avvia_programma(o, legenda);
+    avvia_programma(o);
     const std::array<int, NUM_CAMPIONI> target = target_porta(o.tipo);
     // Each unit draws its random weights, then takes its colour, in the order of the units.
     percettrone unita[UNITA_MASSIME] = {};
@@ -75,10 +74,10 @@ int esegui_allenatore(int argc, char* argv[], const allenatore* a) {
         return 0;
     }
     if (rete) {
-        riproduci_e_attendi(o, legenda, epoche,
+        riproduci_e_attendi(o, epoche,
                             {{&linee[0], colori[0]}, {&linee[1], colori[1]}, {&linee[2], colori[2]}});
     } else {
-        riproduci_e_attendi(o, legenda, epoche, {{&linee[0], colori[0]}});
+        riproduci_e_attendi(o, epoche, {{&linee[0], colori[0]}});
     }
     return 0;
 }

@@ -19,8 +19,7 @@
 #include "process/stampabile.h"
 #include "report/stampe.h"
 #include "runner/motivi.h"
-#include "view/vista.h"
-#include "view/viste.h"
+#include "view/scena.h"
 
 // The X connection takes the lowest free descriptor: with 0, 1 or 2 closed it would become the
 // program's stdin, stdout or stderr, and the trace would be written into the X socket. Each closed
@@ -49,6 +48,8 @@ BITMAP* fotogramma = nullptr;
 // itself).
 double zoom_della_corsa = 1;
 BITMAP* fotogramma_ingrandito = nullptr;
+// What every frame of the run is drawn from, made at its start.
+scena la_scena;
 
 // A file the run owes, in its place of the process layer's list (0 the picture, 1 the film), with
 // the lines that say it was not written: the run ended first, or why it failed.
@@ -134,9 +135,14 @@ std::string apri_file_richiesti(const opzioni& o) {
     return errore;
 }
 
-void avvia_programma(const opzioni& o, int legenda) {
+void avvia_programma(const opzioni& o) {
     std::srand(o.seme_dato ? o.seme : static_cast<unsigned>(std::time(nullptr)));
-    usa_vista(o.vista_scelta);
+    la_scena.rete = o.rete;
+    la_scena.allenatore = o.allenatore;
+    la_scena.tipo = o.tipo;
+    la_scena.vista = o.vista_scelta;
+    la_scena.ombra = o.ombra;
+    la_scena.parole = traduci;
     con_finestra = !o.senza_finestra;
     // Output that could not be written turns the end of the run into a failure, window or not.
     controlla_stampe_alla_fine(errore_di_stampa);
@@ -161,9 +167,22 @@ void avvia_programma(const opzioni& o, int legenda) {
         std::fprintf(stderr, "%s\n", traduci("Memoria esaurita: impossibile disegnare la finestra"));
         termina(1);
     }
-    disegna_piano(fotogramma, o.tipo, legenda);
+    disegna_fotogramma(fotogramma, la_scena, -1);
     if (con_finestra) {
         mostra_fotogramma(fotogramma);
+    }
+}
+
+void usa_registro(const registro_epoche* r) { la_scena.registro = r; }
+
+const scena& scena_della_corsa() { return la_scena; }
+
+void passa_alla_vista_seguente() { la_scena.vista = vista_seguente(la_scena); }
+
+void usa_storie(std::initializer_list<storia_colorata> storie) {
+    int u = 0;
+    for (const storia_colorata& s : storie) {
+        if (u < 3) la_scena.linee[u++] = s;
     }
 }
 
@@ -193,9 +212,12 @@ void classifica_punti(int punti, double (*sorgente)(), double soglia,
         // The colour comes from the very value just printed, so the two never disagree. Only the
         // few pixels of the new point go to the window: the frame is otherwise as shown.
         if (fotogramma != nullptr) {
-            rettangolo r = aggiungi_punto(fotogramma, punto{x1, x2}, predetto == 1 ? verde : rosso);
-            if (con_finestra) {
-                mostra_parte(fotogramma, r.colonna, r.riga, r.larghezza, r.altezza);
+            parti_cambiate c =
+                aggiungi_punto(fotogramma, la_scena, punto{x1, x2}, predetto == 1 ? verde : rosso);
+            for (int k = 0; k < c.numero && con_finestra; k++) {
+                const rettangolo& r = c.parte[k];
+                if (r.larghezza > 0 && r.altezza > 0)
+                    mostra_parte(fotogramma, r.colonna, r.riga, r.larghezza, r.altezza);
             }
         }
     }
@@ -238,55 +260,49 @@ void segnala_non_appresa(int tipo, int max_epoche, bool ripresa) {
     std::fputs(componi(riga, {nome_porta(tipo), std::to_string(max_epoche)}).c_str(), stderr);
 }
 
-void mostra_epoca(int tipo, int legenda, int k, std::initializer_list<storia_colorata> storie,
-                  aspetto_ripresa a) {
-    disegna_fotogramma(fotogramma, tipo, legenda, k, storie, a);
+void mostra_epoca(int k, aspetto_ripresa a) {
+    disegna_fotogramma(fotogramma, la_scena, k + a.prima_epoca);
     mostra_fotogramma(fotogramma);
 }
 
-void mostra_ultima_epoca(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
-                         aspetto_ripresa a) {
+void mostra_ultima_epoca(int epoche, aspetto_ripresa a) {
     if (fotogramma == nullptr) return;
-    disegna_fotogramma(fotogramma, tipo, legenda, epoche - 1, storie, a);
+    disegna_fotogramma(fotogramma, la_scena, epoche - 1 + a.prima_epoca);
     if (con_finestra) mostra_fotogramma(fotogramma);
 }
 
-void usa_pesi_del_classificatore(const opzioni& o, int legenda, std::initializer_list<percettrone> unita) {
-    rete_del_piano rete{static_cast<int>(unita.size()), {}};
+void usa_pesi_del_classificatore(const opzioni& o, std::initializer_list<percettrone> unita) {
     int u = 0;
     for (const percettrone& p : unita) {
-        if (u < 3) rete.p[u++] = p;
+        if (u < 3) la_scena.unita[u++] = p;
     }
-    if (rete.numero == 3) {
-        usa_rete(rete.p[0], rete.p[1], rete.p[2]);
-    }
-    // The first frame was drawn before the weights were known: the hidden plane and the shade
-    // need them, and the frame is drawn again with them before the first point.
-    bool ridisegna = o.ombra || o.vista_scelta == vista::nascosto;
+    la_scena.con_unita = true;
+    // The first frame was drawn before the weights were known: the shade and every view but the
+    // input plane need them, and the frame is drawn again with them before the first point.
+    bool ridisegna = o.ombra || o.vista_scelta != VISTE;
     if (fotogramma == nullptr || !ridisegna) {
         return;
     }
-    disegna_piano(fotogramma, o.tipo, legenda, o.ombra ? &rete : nullptr);
+    disegna_fotogramma(fotogramma, la_scena, -1);
     if (con_finestra) {
         mostra_fotogramma(fotogramma);
     }
 }
 
-void riproduci(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie, int pausa_ms,
-               aspetto_ripresa a) {
+void riproduci(int epoche, int pausa_ms, aspetto_ripresa a) {
     // Trace and report are complete: one flush puts them out before the long replay, so that a
     // signal, a close or a lost X server during it or the key wait loses none of them.
     svuota_stampe();
     if (!con_finestra) {
         if (fotogramma != nullptr) {
-            disegna_fotogramma(fotogramma, tipo, legenda, epoche - 1, storie, a);
+            disegna_fotogramma(fotogramma, la_scena, epoche - 1 + a.prima_epoca);
         }
         return;
     }
     for (int k = 0; k < epoche; k++) {
         // Between two frames: each pause stays the one nanosleep it is, so a close waits for it.
         termina_se_chiusa();
-        mostra_epoca(tipo, legenda, k, storie, a);
+        mostra_epoca(k, a);
         sleep_ms(pausa_ms);
     }
 }
@@ -317,14 +333,13 @@ std::vector<passo_film> programma_del_film(int epoche, int pausa_ms) {
     return v;
 }
 
-void scrivi_film(const opzioni& o, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
-                 aspetto_ripresa a) {
+void scrivi_film(const opzioni& o, int epoche, aspetto_ripresa a) {
     if (!film.aperto) return;
     film_gif* gif = inizia_film(&film.file, lato_ingrandito(LARGHEZZA_FOTOGRAMMA, zoom_della_corsa),
                                 lato_ingrandito(ALTEZZA_FOTOGRAMMA, zoom_della_corsa));
     for (passo_film passo : programma_del_film(epoche, o.pausa_ms)) {
         termina_se_chiusa();
-        disegna_fotogramma(fotogramma, o.tipo, legenda, passo.k, storie, a);
+        disegna_fotogramma(fotogramma, la_scena, passo.k + a.prima_epoca);
         aggiungi_al_film(gif, fotogramma_da_scrivere(), passo.centesimi);
     }
     chiudi_film(gif);

@@ -9,7 +9,7 @@
 
 #include "core/allenamento.h"
 #include "runner/opzioni.h"
-#include "view/vista.h"
+#include "view/scena.h"
 
 // Opens the files that --save and --film name, each written whole at its time or not at all;
 // returns "" or, for a path that cannot be written, the one line that says why.
@@ -20,11 +20,22 @@ std::string apri_file_richiesti(const opzioni& o);
 std::string spiega_file_non_scrivibile(const std::string& percorso, int errore, bool della_cartella = false,
                                        unsigned tipo = 0);
 
-// Seeds rand() (with --seed's value, or the current time), then opens the window and shows the
-// first frame, the scene of the run's gate. Here the run chooses, once, whether it has a window
-// at all: with --no-window every call below still prints all it prints, no window, display or
-// key is ever needed, and no frame is drawn that nothing would show.
-void avvia_programma(const opzioni& o, int legenda);
+// Seeds rand() (with --seed's value, or the current time), makes the run's scene from the options
+// (the kind of program, the gate, the view, the shade), then opens the window and shows the first
+// frame, the scene with no epoch. Here the run chooses, once, whether it has a window at all: with
+// --no-window every call below still prints all it prints, no window, display or key is ever
+// needed, and no frame is drawn that nothing would show.
+void avvia_programma(const opzioni& o);
+
+// Gives the run's scene a trainer's register of its epochs, from which its frames draw the units'
+// weights beyond their lines (the hidden planes, the curve, the shade and the start).
+void usa_registro(const registro_epoche* r);
+
+// The scene every frame of the run is drawn from.
+const scena& scena_della_corsa();
+
+// Moves the run's scene to the next view of the V key's cycle.
+void passa_alla_vista_seguente();
 
 // Classifies `punti` random points drawn from `sorgente` (first x, then y): one console line
 // each, then a green disc for prediction 1 (uscita >= soglia) or a red one for 0. A close of the
@@ -45,27 +56,35 @@ void segnala_non_appresa(int tipo, int max_epoche, bool ripresa = false);
 // The run's frame, in which every picture of it is drawn (nullptr when nothing would be shown).
 BITMAP* fotogramma_della_corsa();
 
-// Draws the replay's frame k (disegna_fotogramma) into the run's frame and shows it whole in the
+// Gives the run's scene a trainer's line histories, one per unit with its colour, in the order of
+// the register's units.
+void usa_storie(std::initializer_list<storia_colorata> storie);
+
+// How a trainer's replay is counted: the epoch of its first frame, 1 (the line after the first
+// epoch) or 0 (the starting weights, before any correction). The frame k shows epoch
+// k + prima_epoca.
+struct aspetto_ripresa {
+    int prima_epoca = 1;
+};
+
+// Draws the replay's frame k in the run's scene into the run's frame and shows it whole in the
 // window.
-void mostra_epoca(int tipo, int legenda, int k, std::initializer_list<storia_colorata> storie,
-                  aspetto_ripresa a = {});
+void mostra_epoca(int k, aspetto_ripresa a = {});
 
 // Draws the replay's last frame, of `epoche`, into the run's frame and shows it in the window, if
 // there is one: the picture of a run that has no replay.
-void mostra_ultima_epoca(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
-                         aspetto_ripresa a = {});
+void mostra_ultima_epoca(int epoche, aspetto_ripresa a = {});
 
-// One frame after another, `epoche` of them: a fresh scene, every unit's line of the frame's
-// epoch in its colour, the label, shown whole, then the pause. A close of the window ends the
-// program before the next frame. The last frame stays on screen. Without a window nothing is
-// shown, and only the last frame is drawn, for a picture.
-void riproduci(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie, int pausa_ms,
-               aspetto_ripresa a = {});
+// One frame after another, `epoche` of them, each drawn from the scene and its epoch, shown
+// whole, then the pause. A close of the window ends the program before the next frame. The last
+// frame stays on screen. Without a window nothing is shown, and only the last frame is drawn,
+// for a picture.
+void riproduci(int epoche, int pausa_ms, aspetto_ripresa a = {});
 
-// Gives a classifier's units (one, or the network's three) to its frames: the hidden plane draws
-// the network's images, and --shade tints the plane by their output. Where either needs them, the
-// first frame is drawn again with them and shown, before the first point.
-void usa_pesi_del_classificatore(const opzioni& o, int legenda, std::initializer_list<percettrone> unita);
+// Gives a classifier's units (one, or the network's three) to its scene: the hidden planes draw
+// the network's images, and --shade tints the plane by their output. Where the first frame needs
+// them, it is drawn again with them and shown, before the first point.
+void usa_pesi_del_classificatore(const opzioni& o, std::initializer_list<percettrone> unita);
 
 // One frame of a film: the replay's frame k (its epoch counted as the replay's first frame says)
 // and how long it stays, in hundredths of a second.
@@ -84,8 +103,7 @@ std::vector<passo_film> programma_del_film(int epoche, int pausa_ms);
 // Writes the film that --film asks for: every frame of its programme drawn as the replay draws
 // it. Without --film does nothing. A close of the window meanwhile ends the run before the next
 // frame, with the film not written.
-void scrivi_film(const opzioni& o, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
-                 aspetto_ripresa a = {});
+void scrivi_film(const opzioni& o, int epoche, aspetto_ripresa a = {});
 
 // The classifiers' pause once every point is drawn, with a window; none without one.
 void pausa_finale(int pausa_ms);

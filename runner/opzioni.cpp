@@ -43,23 +43,20 @@ enum codice_opzione : int {
     VERSION,
 };
 
-// The views a program has, by their names on the command line: the input plane for all, the
-// hidden plane for the networks, the learning curve for the trainers.
-struct nome_vista {
-    const char* nome;
-    vista v;
-};
-
-std::vector<nome_vista> viste_di(const programma& p) {
-    std::vector<nome_vista> v = {{"plane", vista::piano}};
-    if (p.report == rapporto::rete) v.push_back({"hidden", vista::nascosto});
-    if (p.genere == genere_programma::allenatore) v.push_back({"curve", vista::curva});
+// The views a program has, in the table's order.
+std::vector<const voce_vista*> viste_di(const programma& p) {
+    std::vector<const voce_vista*> v;
+    for (int i = 0; i < NUMERO_VISTE; i++) {
+        if (vista_del_programma(VISTE[i], p.report == rapporto::rete,
+                                p.genere == genere_programma::allenatore))
+            v.push_back(&VISTE[i]);
+    }
     return v;
 }
 
 std::string nomi_viste(const programma& p) {
     std::string s;
-    for (const nome_vista& n : viste_di(p)) s += (s.empty() ? "" : ", ") + std::string(n.nome);
+    for (const voce_vista* v : viste_di(p)) s += (s.empty() ? "" : ", ") + std::string(v->nome);
     return s;
 }
 
@@ -143,10 +140,10 @@ bool leggi_intero(const char* testo, unsigned long long massimo, unsigned long l
 }
 
 // The view of a name, which the program must have.
-bool leggi_vista(const char* nome, const programma& p, vista* v) {
-    for (const nome_vista& n : viste_di(p)) {
-        if (std::strcmp(nome, n.nome) == 0) {
-            *v = n.v;
+bool leggi_vista(const char* nome, const programma& p, const voce_vista** v) {
+    for (const voce_vista* n : viste_di(p)) {
+        if (std::strcmp(nome, n->nome) == 0) {
+            *v = n;
             return true;
         }
     }
@@ -160,31 +157,23 @@ std::string riga_vista_sbagliata(const char* nome, const programma& p) {
     return componi(formato, {testo_stampabile(nome), p.nome, nomi_viste(p)});
 }
 
-// The --view lines of --help: the views the program has, each named with what it shows.
-const char* testo_aiuto_vista(const programma& p) {
-    bool rete = p.report == rapporto::rete;
-    bool allenatore = p.genere == genere_programma::allenatore;
-    if (rete && allenatore) {
-        return traduci(
-            "  --view=VISTA     la vista della finestra: plane, il piano degli ingressi;\n"
-            "                   hidden, il piano nascosto delle uscite (y1, y2) dei due\n"
-            "                   percettroni d'ingresso;\n"
-            "                   curve, la curva dell'errore epoca per epoca (con --step\n"
-            "                   il tasto V passa alla vista seguente; senza opzione: plane)\n");
+// The --view lines of --help: what each view of the program shows, one after the other, then
+// where a choice among them comes from (a trainer's V key under --step) and the default.
+std::string testo_aiuto_vista(const programma& p) {
+    std::vector<const voce_vista*> viste = viste_di(p);
+    std::string s = traduci("  --view=VISTA     la vista della finestra: ");
+    for (std::size_t i = 0; i < viste.size(); i++) {
+        s += (i > 0 ? ";\n                   " : "") + std::string(traduci(viste[i]->aiuto));
     }
-    if (rete) {
-        return traduci(
-            "  --view=VISTA     la vista della finestra: plane, il piano degli ingressi;\n"
-            "                   hidden, il piano nascosto delle uscite (y1, y2) dei due\n"
-            "                   percettroni d'ingresso (senza opzione: plane)\n");
+    if (viste.size() > 1) {
+        s += " ";
+        s += p.genere == genere_programma::allenatore
+                 ? traduci(
+                       "(con --step\n"
+                       "                   il tasto V passa alla vista seguente; senza opzione: plane)")
+                 : traduci("(senza opzione: plane)");
     }
-    if (allenatore) {
-        return traduci(
-            "  --view=VISTA     la vista della finestra: plane, il piano degli ingressi;\n"
-            "                   curve, la curva dell'errore epoca per epoca (con --step\n"
-            "                   il tasto V passa alla vista seguente; senza opzione: plane)\n");
-    }
-    return traduci("  --view=VISTA     la vista della finestra: plane, il piano degli ingressi\n");
+    return s + "\n";
 }
 
 // A decimal number alone (no blanks), read in the same way whatever the locale, from `minimo`
@@ -313,6 +302,8 @@ esito_opzioni analizza_opzioni(int argc, char* argv[], const programma& p) {
     esito_opzioni esito;
     opzioni& o = esito.scelte;
     o.nome = nome_invocato();
+    o.rete = p.report == rapporto::rete;
+    o.allenatore = p.genere == genere_programma::allenatore;
     o.tipo = p.tipo;
     o.pausa_ms = p.pausa_ms;
     std::vector<std::string> file_pesi;

@@ -8,7 +8,7 @@
 
 #include "core/percettrone.h"
 #include "runner/pesi.h"
-#include "view/viste.h"
+#include "view/scena.h"
 
 // The longest pause per replay frame that --pause takes: ten seconds, long enough to talk over
 // a frame, short enough that a mistyped value does not freeze the window for minutes.
@@ -38,9 +38,11 @@ inline constexpr double TASSO_MASSIMO = 100;
 
 // The settings of one run, each one from the command line or the program's own.
 struct opzioni {
-    const char* nome = "";  // the program's name, for its messages
+    const char* nome = "";    // the program's name, for its messages
+    bool rete = false;        // the program's units are a network of three, not one unit
+    bool allenatore = false;  // the program trains (it replays its epochs), not classifies
     // --view: what the frames show
-    vista vista_scelta = vista::piano;
+    const voce_vista* vista_scelta = VISTE;
     int tipo = 0;                 // --gate: the gate code
     bool seme_dato = false;       // --seed given: rand() is seeded with `seme`, not the clock
     unsigned seme = 0;            // --seed

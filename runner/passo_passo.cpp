@@ -9,7 +9,6 @@
 #include "process/processo.h"
 #include "process/tastiera.h"
 #include "report/stampe.h"
-#include "view/viste.h"
 
 posizione_replay dopo_tasto(posizione_replay pos, int tasto, int epoche) {
     const int ultimo = epoche - 1;
@@ -55,15 +54,8 @@ posizione_replay dopo_tasto(posizione_replay pos, int tasto, int epoche) {
 // The view in force as the title names it ("piano nascosto - "); the input plane, the
 // programs' own picture, goes unnamed.
 static std::string nome_della_vista() {
-    switch (vista_in_uso()) {
-        case vista::nascosto:
-            return std::string(traduci("piano nascosto")) + " - ";
-        case vista::curva:
-            return std::string(traduci("curva dell'errore")) + " - ";
-        case vista::piano:
-            break;
-    }
-    return "";
+    const char* titolo = scena_della_corsa().vista->titolo;
+    return titolo == nullptr ? "" : std::string(traduci(titolo)) + " - ";
 }
 
 // "epoca 12/44 - in pausa", and so on: the title tells a class where the replay stands.
@@ -76,13 +68,12 @@ static void titola(posizione_replay pos, int epoche, aspetto_ripresa a) {
                     componi(formato, {std::to_string(pos.k + a.prima_epoca), std::to_string(ultima)}));
 }
 
-void riproduci_passo_passo(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
-                           int pausa_ms, aspetto_ripresa a) {
+void riproduci_passo_passo(int epoche, int pausa_ms, aspetto_ripresa a) {
     // The trace and the report are on the console before the window waits for the teacher, and a
     // signal, a close or a lost X server meanwhile loses none of them.
     svuota_stampe();
     posizione_replay pos{0, false, false};
-    mostra_epoca(tipo, legenda, pos.k, storie, a);
+    mostra_epoca(pos.k, a);
     titola(pos, epoche, a);
     // What is left of the shown frame's pause while playing: a key that changes nothing does
     // not cut it short.
@@ -98,7 +89,7 @@ void riproduci_passo_passo(int tipo, int legenda, int epoche, std::initializer_l
         for (int tasto = tasto_in_attesa(); tasto >= 0; tasto = tasto_in_attesa()) {
             if (tasto == tasti::v) {
                 // The same epoch in the next view; play, if it plays, goes on.
-                usa_vista(vista_seguente(vista_in_uso(), legenda));
+                passa_alla_vista_seguente();
                 altra_vista = true;
                 continue;
             }
@@ -119,7 +110,7 @@ void riproduci_passo_passo(int tipo, int legenda, int epoche, std::initializer_l
             resto = pausa_ms;
         }
         if (pos.k != prima.k || altra_vista) {
-            mostra_epoca(tipo, legenda, pos.k, storie, a);
+            mostra_epoca(pos.k, a);
         }
         if (pos.k != prima.k || pos.in_corsa != prima.in_corsa || pos.lasciata || altra_vista) {
             titola(pos, epoche, a);
@@ -127,9 +118,7 @@ void riproduci_passo_passo(int tipo, int legenda, int epoche, std::initializer_l
     }
 }
 
-aspetto_ripresa aspetto_richiesto(const opzioni& o) {
-    return {o.passo_passo || !o.film.empty() ? 0 : 1, o.ombra};
-}
+aspetto_ripresa aspetto_richiesto(const opzioni& o) { return {o.passo_passo || !o.film.empty() ? 0 : 1}; }
 
 namespace {
 
@@ -145,23 +134,23 @@ int epoche_del_fallimento(const opzioni& o, int max_epoche) {
     return ripresa || solo_ultima_epoca ? max_epoche : 0;
 }
 
-void riproduci_e_attendi(const opzioni& o, int legenda, int epoche,
-                         std::initializer_list<storia_colorata> storie) {
+void riproduci_e_attendi(const opzioni& o, int epoche, std::initializer_list<storia_colorata> storie) {
+    usa_storie(storie);
     aspetto_ripresa a = aspetto_richiesto(o);
     // The start, when shown, is one frame more than the epochs.
     int fotogrammi = epoche + 1 - a.prima_epoca;
     if (solo_ultima_epoca) {
         // No replay and no key: the line where it gave up, for the picture, and the run ends.
         svuota_stampe();
-        mostra_ultima_epoca(o.tipo, legenda, fotogrammi, storie, a);
+        mostra_ultima_epoca(fotogrammi, a);
         scrivi_immagine();
         return;
     }
     if (o.passo_passo) {
-        riproduci_passo_passo(o.tipo, legenda, fotogrammi, storie, o.pausa_ms, a);
+        riproduci_passo_passo(fotogrammi, o.pausa_ms, a);
     } else {
-        riproduci(o.tipo, legenda, fotogrammi, storie, o.pausa_ms, a);
+        riproduci(fotogrammi, o.pausa_ms, a);
     }
-    scrivi_film(o, legenda, fotogrammi, storie, a);
+    scrivi_film(o, fotogrammi, a);
     attendi_fine();
 }

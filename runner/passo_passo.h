@@ -26,11 +26,10 @@ posizione_replay dopo_tasto(posizione_replay pos, int tasto, int epoche);
 // `pausa_ms` a frame; the title says which epoch is shown, of the last one, and how the replay
 // stands. Returns with the last frame on screen; keys pressed after the one that left stay for
 // the final wait. A close of the window ends the program at any moment.
-void riproduci_passo_passo(int tipo, int legenda, int epoche, std::initializer_list<storia_colorata> storie,
-                           int pausa_ms, aspetto_ripresa a = {});
+void riproduci_passo_passo(int epoche, int pausa_ms, aspetto_ripresa a = {});
 
-// How the options draw a trainer's replay: from the starting weights (epoch 0) under --step and
-// --film, else from the first epoch's line; shaded with --shade.
+// How the options count a trainer's replay: from the starting weights (epoch 0) under --step and
+// --film, else from the first epoch's line.
 aspetto_ripresa aspetto_richiesto(const opzioni& o);
 
 // The end of a run that exhausted its `max_epoche` epochs: says so on stderr and returns the
@@ -43,5 +42,4 @@ int epoche_del_fallimento(const opzioni& o, int max_epoche);
 // A trainer's end after `epoche` epochs (learnt in them, or exhausted when the options replay
 // the failure): the replay the options ask for (driven by the keys with --step, at its pace
 // otherwise), then the final wait. Every unit's history, weights and start come in `storie`.
-void riproduci_e_attendi(const opzioni& o, int legenda, int epoche,
-                         std::initializer_list<storia_colorata> storie);
+void riproduci_e_attendi(const opzioni& o, int epoche, std::initializer_list<storia_colorata> storie);

@@ -12,8 +12,9 @@
 #   docs/net_trainer_XOR.gif: the film of net_trainer learning XOR, replayed at $PAUSA_XOR ms a
 #   frame, so that it shows every epoch that falls on a 20 ms step;
 #   docs/viste/: the other views of the lesson (--view): the XOR network's last frame and film
-#   in the hidden plane, its learning curve and unit_trainer's on OR (seed $SEME_PORTE), and
-#   net_classifier's XOR points in the hidden plane;
+#   in the hidden plane and in the two planes side by side, its last frame in the units' panels,
+#   its learning curve and unit_trainer's on OR (seed $SEME_PORTE), and net_classifier's XOR
+#   points in the hidden plane;
 #   docs/lezione/: the lesson's other pictures (the shade, the curve of a failure, step 3's weights
 #   in net_classifier, a curve at --rate 100).
 # The same programs give the same bytes, every time.
@@ -118,10 +119,13 @@ echo "$DOCS/net_trainer_XOR.gif: $n epochs at $PAUSA_XOR ms a frame" >&2
 mkdir -p "$DOCS/viste"
 esegui net_trainer --gate XOR --view hidden --save "$DOCS/viste/net_trainer_XOR_nascosto.png" >/dev/null
 esegui net_trainer --gate XOR --view hidden --pause "$PAUSA_XOR" --film "$DOCS/viste/net_trainer_XOR_nascosto.gif" >/dev/null
+esegui net_trainer --gate XOR --view planes --save "$DOCS/viste/net_trainer_XOR_piani.png" >/dev/null
+esegui net_trainer --gate XOR --view planes --pause "$PAUSA_XOR" --film "$DOCS/viste/net_trainer_XOR_piani.gif" >/dev/null
+esegui net_trainer --gate XOR --view units --save "$DOCS/viste/net_trainer_XOR_unita.png" >/dev/null
 esegui net_trainer --gate XOR --view curve --save "$DOCS/viste/net_trainer_XOR_curva.png" >/dev/null
 esegui unit_trainer --gate OR --seed "$SEME_PORTE" --view curve --save "$DOCS/viste/unit_trainer_OR_curva.png" >/dev/null
 esegui net_classifier --gate XOR --seed 1 --view hidden --save "$DOCS/viste/net_classifier_XOR_nascosto.png" >/dev/null
-echo "$DOCS/viste: the hidden plane and the learning curves" >&2
+echo "$DOCS/viste: the hidden plane, the two planes and the learning curves" >&2
 
 # The lesson's own pictures (docs/LESSON.md, docs/LEZIONE.md), beside those above that it shows
 # too. A run that never learns its gate has a last frame only when its replay is filmed, so those

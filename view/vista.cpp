@@ -7,24 +7,29 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "core/porte.h"
-#include "view/viste.h"
 
 namespace {
 
-constexpr int centro_colonna() { return LARGHEZZA_FOTOGRAMMA / 2; }
-constexpr int centro_riga() { return ALTEZZA_FOTOGRAMMA / 2; }
+// The pixels a unit across and up, and the pixel of the plane's origin (a whole one in every
+// mapping in use).
+double scala_x(mappa_del_piano m) { return m.area.larghezza / (m.piano.x_max - m.piano.x_min); }
+double scala_y(mappa_del_piano m) { return m.area.altezza / (m.piano.y_max - m.piano.y_min); }
+double colonna_zero(mappa_del_piano m) { return m.area.colonna - scala_x(m) * m.piano.x_min; }
+double riga_zero(mappa_del_piano m) { return m.area.riga + m.area.altezza + scala_y(m) * m.piano.y_min; }
 
-// The row of a line's end: the centre row less the truncated scaled height, or false when
+// The row of a line's end: the origin's row less the truncated scaled height, or false when
 // the height has no int value (infinite, NaN, too large) or the row itself would not fit in one.
-bool riga_estremo(double altezza, int* riga) {
-    double scalata = 100 * altezza;
+bool riga_estremo(mappa_del_piano m, double altezza, int* riga) {
+    double scalata = scala_y(m) * altezza;
     // Any double strictly between INT_MIN - 1 and INT_MAX + 1 truncates to an int.
     if (!(scalata > static_cast<double>(INT_MIN) - 1.0 && scalata < static_cast<double>(INT_MAX) + 1.0)) {
         return false;
     }
-    long long r = static_cast<long long>(centro_riga()) - static_cast<int>(scalata);
+    long long r = static_cast<long long>(riga_zero(m)) - static_cast<int>(scalata);
     if (r < INT_MIN || r > INT_MAX) {
         return false;
     }
@@ -32,13 +37,30 @@ bool riga_estremo(double altezza, int* riga) {
     return true;
 }
 
+// Marks drawn within one rectangle of the bitmap: the clipping set for as long as it lives, then
+// put back as it was.
+class ritaglio {
+  public:
+    ritaglio(BITMAP* b, rettangolo r) : b_(b), cl_(b->cl), ct_(b->ct), cr_(b->cr), cb_(b->cb) {
+        set_clip_rect(b, std::max(r.colonna, cl_), std::max(r.riga, ct_),
+                      std::min(r.colonna + r.larghezza, cr_) - 1, std::min(r.riga + r.altezza, cb_) - 1);
+    }
+    ritaglio(const ritaglio&) = delete;
+    ritaglio& operator=(const ritaglio&) = delete;
+    ~ritaglio() { set_clip_rect(b_, cl_, ct_, cr_ - 1, cb_ - 1); }
+
+  private:
+    BITMAP* b_;
+    int cl_, ct_, cr_, cb_;
+};
+
 // Allegro's line walks every row between its ends, seen or not: ends millions of rows away take
 // milliseconds, ends more than about 1.07e9 rows apart overflow its int arithmetic (nothing is
 // drawn, or the call never returns). Within this many rows of the window the walk is cheap.
 constexpr long long MARGINE_RIGHE = 4096;
 
-bool vicino_alla_finestra(long long riga) {
-    return riga >= -MARGINE_RIGHE && riga < ALTEZZA_FOTOGRAMMA + MARGINE_RIGHE;
+bool vicino_all_area(const BITMAP* b, long long riga) {
+    return riga >= b->ct - MARGINE_RIGHE && riga < b->cb + MARGINE_RIGHE;
 }
 
 // The column of Allegro's walk for a steep line (more rows than columns, left end first) after
@@ -49,16 +71,19 @@ long long colonna_ripida(long long colonna_iniziale, long long dx, long long n, 
     return colonna_iniziale + (2 * dx * k + n) / (2 * n);
 }
 
-// The rows of a steep line that fall inside the window, drawn as the library's walk draws them,
-// one vline for each run of rows on the same column; the rows outside are never visited.
+// The rows of a steep line that fall inside the bitmap's clipping, drawn as the library's walk
+// draws them, one vline for each run of rows on the same column; the rows outside are never
+// visited.
 void traccia_ripida(BITMAP* b, int colonna_1, int riga_1, int colonna_2, int riga_2, int colore) {
     long long dx = static_cast<long long>(colonna_2) - colonna_1;
     long long dy = static_cast<long long>(riga_2) - riga_1;
     long long verso = dy < 0 ? -1 : 1;
     long long n = dy * verso;
     // k counts rows from the first end; row = riga_1 + verso * k.
-    long long primo = std::max(0LL, verso > 0 ? -static_cast<long long>(riga_1) : riga_1 - (b->h - 1LL));
-    long long ultimo = std::min(n, verso > 0 ? b->h - 1LL - riga_1 : static_cast<long long>(riga_1));
+    long long alto = b->ct;
+    long long basso = b->cb - 1LL;
+    long long primo = std::max(0LL, verso > 0 ? alto - riga_1 : riga_1 - basso);
+    long long ultimo = std::min(n, verso > 0 ? basso - riga_1 : riga_1 - alto);
     long long inizio = primo;
     while (inizio <= ultimo) {
         long long colonna = colonna_ripida(colonna_1, dx, n, inizio);
@@ -122,11 +147,20 @@ struct ingressi {
     double u2;
 };
 
-double x_del_pixel(mappa_del_piano m, int colonna) { return (colonna - m.colonna_zero) / m.pixel_per_unita; }
-double y_del_pixel(mappa_del_piano m, int riga) { return (m.riga_zero - riga) / m.pixel_per_unita; }
+double x_del_pixel(mappa_del_piano m, int colonna) { return (colonna - colonna_zero(m)) / scala_x(m); }
+double y_del_pixel(mappa_del_piano m, int riga) { return (riga_zero(m) - riga) / scala_y(m); }
 
-ingressi ingressi_del_pixel(const rete_del_piano& rete, mappa_del_piano m, int colonna, double y) {
-    double x_piano = x_del_pixel(m, colonna);
+// A mapping's column arithmetic worked out once, for the shade's many pixels: the same values as
+// x_del_pixel's.
+struct colonne_della_mappa {
+    double colonna_zero;
+    double scala;
+};
+
+colonne_della_mappa colonne_di(mappa_del_piano m) { return {colonna_zero(m), scala_x(m)}; }
+
+ingressi ingressi_del_pixel(const rete_del_piano& rete, colonne_della_mappa m, int colonna, double y) {
+    double x_piano = (colonna - m.colonna_zero) / m.scala;
     if (rete.numero == 1) return {x_piano, y};
     return {funzione_sigmoide(x_piano, y, rete.p[0]), funzione_sigmoide(x_piano, y, rete.p[1])};
 }
@@ -140,7 +174,7 @@ ingressi ingressi_del_pixel(const rete_del_piano& rete, mappa_del_piano m, int c
 struct riga_ombra {
     BITMAP* b;
     const rete_del_piano& rete;
-    mappa_del_piano mappa;
+    colonne_della_mappa mappa;
     int riga;
     double y;
     const int* colori;
@@ -215,18 +249,24 @@ int colore_tinta(double uscita) {
 }
 
 void ombreggia(BITMAP* b, const rete_del_piano& rete, mappa_del_piano mappa) {
+    ombreggia_zona(b, rete, mappa, rettangolo{0, 0, b->w, b->h});
+}
+
+void ombreggia_zona(BITMAP* b, const rete_del_piano& rete, mappa_del_piano mappa, rettangolo zona) {
     int colori[NUMERO_TINTE];
     double soglie[NUMERO_TINTE - 1];
     for (int i = 0; i < NUMERO_TINTE; i++) {
         colori[i] = makecol(TINTE[i].rosso, TINTE[i].verde, TINTE[i].blu);
         if (i < NUMERO_TINTE - 1) soglie[i] = somma_di_soglia(i);
     }
-    for (int riga = 0; riga < b->h; riga++) {
+    int prima = std::max(zona.colonna, 0);
+    int ultima = std::min(zona.colonna + zona.larghezza, b->w) - 1;
+    for (int riga = std::max(zona.riga, 0);
+         riga < std::min(zona.riga + zona.altezza, b->h) && prima <= ultima; riga++) {
         double y = y_del_pixel(mappa, riga);
-        riga_ombra r{b, rete, mappa, riga, y, colori, soglie};
-        int ultima = b->w - 1;
-        riempi(r, 0, ingressi_del_pixel(rete, mappa, 0, y), ultima,
-               ingressi_del_pixel(rete, mappa, ultima, y));
+        riga_ombra r{b, rete, colonne_di(mappa), riga, y, colori, soglie};
+        riempi(r, prima, ingressi_del_pixel(rete, r.mappa, prima, y), ultima,
+               ingressi_del_pixel(rete, r.mappa, ultima, y));
     }
 }
 
@@ -250,6 +290,8 @@ int colore_verde() { return makecol(0, 255, 0); }
 int colore_blu() { return makecol(0, 0, 255); }
 int colore_nero() { return makecol(0, 0, 0); }
 int colore_bianco() { return makecol(255, 255, 255); }
+// A grey of the default palette itself, so the window, the pictures and the films show it exactly.
+int colore_grigio() { return makecol(0xB6, 0xB6, 0xB6); }
 
 void cls(BITMAP* b, int tipo, int legenda) {
     clear_to_color(b, colore_bianco());
@@ -260,9 +302,11 @@ void cls(BITMAP* b, int tipo, int legenda) {
 
 void disegna_assi(BITMAP* b) {
     int nero = colore_nero();
-    line(b, centro_colonna(), 0, centro_colonna(), ALTEZZA_FOTOGRAMMA - 1, nero);
-    line(b, 0, centro_riga(), LARGHEZZA_FOTOGRAMMA - 1, centro_riga(), nero);
-    scrivi_testo(b, "0", centro_colonna() - 10, centro_riga() + 5, nero);
+    pixel o = pixel_di(MAPPA_INGRESSI, {0, 0});
+    rettangolo a = MAPPA_INGRESSI.area;
+    line(b, o.colonna, a.riga, o.colonna, a.riga + a.altezza - 1, nero);
+    line(b, a.colonna, o.riga, a.colonna + a.larghezza - 1, o.riga, nero);
+    scrivi_testo(b, "0", o.colonna - 10, o.riga + 5, nero);
 }
 
 void disegna_punti(BITMAP* b, int tipo) {
@@ -295,27 +339,157 @@ void stampa_epoca(BITMAP* b, int epoca) {
 }
 
 void traccia_retta(BITMAP* b, double m, double q, int colore) {
-    double sinistra = m * (-3) + q;
-    double destra = m * 3 + q;
+    traccia_retta_nella(b, MAPPA_INGRESSI, m, q, -3, 3, colore);
+}
+
+void traccia_retta_nella(BITMAP* b, mappa_del_piano mappa, double m, double q, double x_da, double x_a,
+                         int colore) {
+    double sinistra = m * x_da + q;
+    double destra = m * x_a + q;
     int riga_sinistra = 0;
     int riga_destra = 0;
-    if (!riga_estremo(sinistra, &riga_sinistra) || !riga_estremo(destra, &riga_destra)) {
+    if (!riga_estremo(mappa, sinistra, &riga_sinistra) || !riga_estremo(mappa, destra, &riga_destra)) {
         return;
     }
-    // Both ends above, or both below, the frame: nothing of the line would show.
-    if ((riga_sinistra < 0 && riga_destra < 0) || (riga_sinistra >= b->h && riga_destra >= b->h)) {
+    ritaglio r(b, mappa.area);
+    // Both ends above, or both below, the area: nothing of the line would show.
+    if ((riga_sinistra < b->ct && riga_destra < b->ct) || (riga_sinistra >= b->cb && riga_destra >= b->cb)) {
         return;
     }
-    int colonna_sinistra = centro_colonna() - 300;
-    int colonna_destra = centro_colonna() + 300;
+    int colonna_sinistra = pixel_di(mappa, {x_da, 0}).colonna;
+    int colonna_destra = pixel_di(mappa, {x_a, 0}).colonna;
     long long righe = std::llabs(static_cast<long long>(riga_destra) - riga_sinistra);
     bool ripida = righe > static_cast<long long>(colonna_destra) - colonna_sinistra;
     // A shallow line spans at most as many rows as columns, so its ends are always near.
-    if (!ripida || (vicino_alla_finestra(riga_sinistra) && vicino_alla_finestra(riga_destra))) {
+    if (!ripida || (vicino_all_area(b, riga_sinistra) && vicino_all_area(b, riga_destra))) {
         line(b, colonna_sinistra, riga_sinistra, colonna_destra, riga_destra, colore);
         return;
     }
     traccia_ripida(b, colonna_sinistra, riga_sinistra, colonna_destra, riga_destra, colore);
+}
+
+namespace {
+
+// The signs of a unit's sum along one row of corners: true (>= 0) or false from `sinistro` on
+// the left up to column `cambio`, the other one from there on (cambio past the last corner: no
+// change). Along a row the sum grows or falls steadily, its rounding included, so it changes
+// sign at most once.
+struct segni_della_riga {
+    bool sinistro;
+    int cambio;
+    bool segno(int i) const { return i < cambio ? sinistro : !sinistro; }
+};
+
+segni_della_riga segni(const std::vector<double>& xs, double y, percettrone p) {
+    auto positivo = [&](std::size_t i) { return somma_pesata(xs[i], y, p) >= 0; };
+    int ultimo = static_cast<int>(xs.size()) - 1;
+    segni_della_riga r{positivo(0), ultimo + 1};
+    if (positivo(static_cast<std::size_t>(ultimo)) == r.sinistro) {
+        return r;
+    }
+    // The first corner of the other sign lies in (da, a].
+    int da = 0;
+    int a = ultimo;
+    while (a - da > 1) {
+        int m = da + (a - da) / 2;
+        (positivo(static_cast<std::size_t>(m)) == r.sinistro ? da : a) = m;
+    }
+    r.cambio = a;
+    return r;
+}
+
+}  // namespace
+
+void traccia_confine(BITMAP* b, mappa_del_piano mappa, percettrone p, int colore) {
+    rettangolo a = mappa.area;
+    // The corners' coordinates: column i's left edge and row j's bottom edge from the area's
+    // bottom left corner, so corner (i, j) is shared by the pixels around it.
+    std::vector<double> xs(static_cast<std::size_t>(a.larghezza) + 1);
+    for (int i = 0; i <= a.larghezza; i++)
+        xs[static_cast<std::size_t>(i)] = x_del_pixel(mappa, a.colonna + i);
+    int fondo = a.riga + a.altezza;
+    segni_della_riga sotto = segni(xs, y_del_pixel(mappa, fondo), p);
+    for (int j = 0; j < a.altezza; j++) {
+        segni_della_riga sopra = segni(xs, y_del_pixel(mappa, fondo - j - 1), p);
+        // Where the two rows of corners agree and neither changes, a pixel's four corners share
+        // one sign: only the pixels from the first change, or disagreement, to the last can differ.
+        bool accordo = sotto.sinistro == sopra.sinistro;
+        int inizio = accordo ? std::min(sotto.cambio, sopra.cambio) - 1 : 0;
+        int fine = accordo ? std::max(sotto.cambio, sopra.cambio) : a.larghezza - 1;
+        for (int i = std::max(inizio, 0); i <= std::min(fine, a.larghezza - 1); i++) {
+            bool s = sotto.segno(i);
+            if (sotto.segno(i + 1) != s || sopra.segno(i) != s || sopra.segno(i + 1) != s) {
+                putpixel(b, a.colonna + i, fondo - 1 - j, colore);
+            }
+        }
+        sotto = sopra;
+    }
+}
+
+void traccia_spezzata(BITMAP* b, mappa_del_piano mappa, const punto* punti, int quanti, int colore) {
+    for (int k = 1; k < quanti; k++) {
+        pixel da = pixel_di(mappa, punti[k - 1]);
+        pixel a = pixel_di(mappa, punti[k]);
+        line(b, da.colonna, da.riga, a.colonna, a.riga, colore);
+    }
+}
+
+int colonna_centrata(const char* testo, int colonna) {
+    return colonna - 4 * static_cast<int>(std::strlen(testo));
+}
+
+void disegna_assi_graduati(BITMAP* b, mappa_del_piano mappa, const char* nome_x, int colore_x,
+                           const char* nome_y, int colore_y) {
+    int nero = colore_nero();
+    pixel o = pixel_di(mappa, {0, 0});
+    pixel fine = pixel_di(mappa, {mappa.piano.x_max, mappa.piano.y_max});
+    int fondo = mappa.area.riga + mappa.area.altezza;
+    line(b, mappa.area.colonna, o.riga, fine.colonna + 20, o.riga, nero);
+    line(b, o.colonna, fondo, o.colonna, fine.riga - 20, nero);
+    const char* etichette[3] = {"0", "0.5", "1"};
+    const double tacche[3] = {0, 0.5, 1};
+    for (int t = 0; t < 3; t++) {
+        pixel p = pixel_di(mappa, {tacche[t], tacche[t]});
+        line(b, p.colonna, o.riga + 1, p.colonna, o.riga + 5, nero);
+        scrivi_testo(b, etichette[t], colonna_centrata(etichette[t], p.colonna), o.riga + 10, nero);
+        line(b, o.colonna - 5, p.riga, o.colonna - 1, p.riga, nero);
+        int larghezza = 8 * static_cast<int>(std::strlen(etichette[t]));
+        scrivi_testo(b, etichette[t], o.colonna - 10 - larghezza, p.riga - 4, nero);
+    }
+    scrivi_testo(b, nome_x, fine.colonna + 26, o.riga - 4, colore_x);
+    scrivi_testo(b, nome_y, o.colonna - 8, fine.riga - 34, colore_y);
+}
+
+void disegna_campioni(BITMAP* b, mappa_del_piano mappa, int tipo, const punto dove[4]) {
+    if (!porta_valida(tipo)) {
+        return;
+    }
+    pixel p[NUM_CAMPIONI];
+    for (int i = 0; i < NUM_CAMPIONI; i++) {
+        p[i] = pixel_di(mappa, dove[i]);
+        int colore = uscita_porta(tipo, i) == 1 ? colore_verde() : colore_rosso();
+        circlefill(b, p[i].colonna, p[i].riga, 3, colore);
+    }
+    for (int i = 0; i < NUM_CAMPIONI; i++) {
+        char nome[8];
+        std::snprintf(nome, sizeof nome, "%d,%d", x[i][0], x[i][1]);
+        scrivi_testo(b, nome, p[i].colonna + 6, p[i].riga - 12, colore_nero());
+    }
+}
+
+rettangolo segna_nella(BITMAP* b, mappa_del_piano mappa, punto p, int colore) {
+    pixel c = pixel_di(mappa, p);
+    rettangolo a = mappa.area;
+    {
+        ritaglio r(b, a);
+        circlefill(b, c.colonna, c.riga, 1, colore);
+    }
+    // The disc of radius 1 lies within one pixel of its centre.
+    int sinistra = std::clamp(c.colonna - 1, std::max(a.colonna, 0), std::min(a.colonna + a.larghezza, b->w));
+    int destra = std::clamp(c.colonna + 2, std::max(a.colonna, 0), std::min(a.colonna + a.larghezza, b->w));
+    int alto = std::clamp(c.riga - 1, std::max(a.riga, 0), std::min(a.riga + a.altezza, b->h));
+    int basso = std::clamp(c.riga + 2, std::max(a.riga, 0), std::min(a.riga + a.altezza, b->h));
+    return rettangolo{sinistra, alto, destra - sinistra, basso - alto};
 }
 
 void traccia_inputs(BITMAP* b, punto p, int colore) {
@@ -323,11 +497,17 @@ void traccia_inputs(BITMAP* b, punto p, int colore) {
     circlefill(b, c.colonna, c.riga, 1, colore);
 }
 
-pixel coordinate(double x_piano, double y_piano) {
-    // The centre is added before truncating: x = -4.005 lands in column 0, not -1.
-    double colonna = 100 * x_piano + centro_colonna();
-    double riga = centro_riga() - 100 * y_piano;
+pixel coordinate(double x_piano, double y_piano) { return pixel_di(MAPPA_INGRESSI, {x_piano, y_piano}); }
+
+pixel pixel_di(mappa_del_piano m, punto p) {
+    // The origin is added before truncating: x = -4.005 lands in column 0, not -1.
+    double colonna = scala_x(m) * p.x + colonna_zero(m);
+    double riga = riga_zero(m) - scala_y(m) * p.y;
     return pixel{static_cast<int>(colonna), static_cast<int>(riga)};
+}
+
+punto punto_di(mappa_del_piano m, int colonna, int riga) {
+    return {x_del_pixel(m, colonna), y_del_pixel(m, riga)};
 }
 
 BITMAP* crea_fotogramma() { return create_bitmap_ex(8, LARGHEZZA_FOTOGRAMMA, ALTEZZA_FOTOGRAMMA); }
@@ -336,72 +516,4 @@ void distruggi_fotogramma(BITMAP* b) {
     if (b != nullptr) {
         destroy_bitmap(b);
     }
-}
-
-namespace {
-
-// The line of unit u in epoch e of its replay: after the first epoch its history's, slot e - 1
-// (which skips the samples where a w2 was zero); at the start that of its starting weights, as
-// the run's register holds them. False where there is none to draw.
-bool retta_dell_epoca(const storia_colorata& s, int u, int epoca, retta* r) {
-    if (epoca > 0) {
-        *r = (*s.linee)[static_cast<std::size_t>(epoca - 1)];
-        return true;
-    }
-    const epoca_registrata* inizio = epoca_del_registro(0);
-    if (inizio == nullptr) return false;
-    *r = retta_di(inizio->unita[static_cast<std::size_t>(u)]);
-    return true;
-}
-
-}  // namespace
-
-void disegna_fotogramma(BITMAP* b, int tipo, int legenda, int k,
-                        std::initializer_list<storia_colorata> storie, aspetto_ripresa a) {
-    int epoca = k + a.prima_epoca;
-    // The hidden plane and the learning curve show the same epoch in their own way.
-    if (disegna_altra_vista(b, tipo, legenda, epoca, storie, a.ombra)) {
-        return;
-    }
-    const epoca_registrata* registrata = epoca_del_registro(epoca);
-    if (a.ombra && registrata != nullptr) {
-        // The units' weights at the end of the frame's epoch, the start's for epoch 0.
-        rete_del_piano rete{static_cast<int>(storie.size()), {}};
-        for (int u = 0; u < rete.numero && u < 3; u++)
-            rete.p[u] = registrata->unita[static_cast<std::size_t>(u)];
-        scena_ombreggiata(b, tipo, legenda, &rete);
-    } else {
-        cls(b, tipo, legenda);
-    }
-    int u = 0;
-    for (const storia_colorata& s : storie) {
-        retta r{};
-        if (retta_dell_epoca(s, u++, epoca, &r)) traccia_retta(b, r.m, r.q, s.colore);
-    }
-    stampa_epoca(b, epoca);
-}
-
-void disegna_piano(BITMAP* b, int tipo, int legenda, const rete_del_piano* rete) {
-    if (vista_in_uso() == vista::nascosto) {
-        disegna_nascosto_classificatore(b, tipo, rete != nullptr);
-        return;
-    }
-    scena_ombreggiata(b, tipo, legenda, rete);
-}
-
-rettangolo aggiungi_punto(BITMAP* b, punto p, int colore) {
-    pixel c{};
-    if (vista_in_uso() == vista::nascosto) {
-        // In the hidden plane the point stands at its image through the two input-side units.
-        c = traccia_input_nascosto(b, p, colore);
-    } else {
-        traccia_inputs(b, p, colore);
-        c = coordinate(p.x, p.y);
-    }
-    // The disc of radius 1 lies within one pixel of its centre.
-    int sinistra = std::clamp(c.colonna - 1, 0, b->w);
-    int destra = std::clamp(c.colonna + 2, 0, b->w);
-    int alto = std::clamp(c.riga - 1, 0, b->h);
-    int basso = std::clamp(c.riga + 2, 0, b->h);
-    return rettangolo{sinistra, alto, destra - sinistra, basso - alto};
 }

@@ -1,12 +1,14 @@
-// The plane: its colours, the mapping to pixels, the scene of a gate and its marks, and the
-// frames made of them. Every routine draws into the bitmap it is given, a frame in memory as a
-// rule (the window shows a frame whole, and pictures and films are written from the same
-// frames); the window itself is opened by the process module.
+// The plane: its colours, the mapping from a plane to pixels, the scene of a gate and the marks
+// every view draws through a mapping. Every routine draws into the bitmap it is given, a frame
+// in memory as a rule (the window shows a frame whole, and pictures and films are written from
+// the same frames); the frames themselves are drawn from the run's scene (scena.h), and the
+// window is opened by the process module.
 #pragma once
 
 #include <initializer_list>
 
 #include "core/allenamento.h"
+#include "core/fotogramma.h"
 
 // Allegro's bitmap, named here without the library's header and its macros.
 struct BITMAP;
@@ -31,10 +33,6 @@ struct rettangolo {
     int altezza;
 };
 
-// Every frame has the window's size.
-inline constexpr int LARGHEZZA_FOTOGRAMMA = 800;
-inline constexpr int ALTEZZA_FOTOGRAMMA = 600;
-
 // The colours of the plane, as the window's colour depth shows them: red marks the first unit,
 // prediction 0 and output 0; green the second unit, prediction 1 and output 1; blue the output
 // unit; black the axes and the gate's name; white the background.
@@ -43,10 +41,15 @@ int colore_verde();
 int colore_blu();
 int colore_nero();
 int colore_bianco();
+// The grey of the grids, paler than the lines and dots drawn over it.
+int colore_grigio();
 
 // A text in the library's built-in font, its top-left corner at (colonna, riga), with a
 // transparent background, so the frame shows between the glyphs.
 void scrivi_testo(BITMAP* b, const char* testo, int colonna, int riga, int colore);
+
+// The column of the left end of a text centred on `colonna` (the font is 8 pixels a character).
+int colonna_centrata(const char* testo, int colonna);
 
 // Clears the bitmap to white and draws the whole scene: axes, the gate's points and name, legend.
 void cls(BITMAP* b, int tipo, int legenda);
@@ -68,21 +71,42 @@ double soglia_tinta(int i);
 // The tint of the shade for an output, as a colour of the frame.
 int colore_tinta(double uscita);
 
-// How a frame's pixels stand for the points of a plane: the pixel (colonna, riga) stands for
-// x = (colonna - colonna_zero) / pixel_per_unita and y = (riga_zero - riga) / pixel_per_unita.
-struct mappa_del_piano {
-    int colonna_zero;
-    int riga_zero;
-    double pixel_per_unita;
+// A rectangle of a plane: x from x_min to x_max across, y from y_min to y_max up.
+struct rettangolo_del_piano {
+    double x_min;
+    double x_max;
+    double y_min;
+    double y_max;
 };
 
-// The plane of the inputs: 100 pixels a unit, the origin at the centre of the frame.
-inline constexpr mappa_del_piano MAPPA_INGRESSI{LARGHEZZA_FOTOGRAMMA / 2, ALTEZZA_FOTOGRAMMA / 2, 100.0};
+// How a rectangle of a plane lies over a rectangle of a frame, its area: x_min on the area's left
+// edge and x_max on its right one, y_max on its top edge and y_min on its bottom one (the edges
+// of the pixels: x_max and y_min fall on the first pixel past the area); the plane beyond the
+// rectangle follows the same rule. Every mark of a view goes through one. The mappings in use
+// put the plane's origin on a whole pixel, so their arithmetic is exact.
+struct mappa_del_piano {
+    rettangolo_del_piano piano;
+    rettangolo area;
+};
+
+// The pixel of a point: column trunc(s*x + c0), row trunc(r0 - s*y), with s the pixels a unit
+// and (c0, r0) the origin's pixel: the origin is added before truncating.
+pixel pixel_di(mappa_del_piano m, punto p);
+
+// The point that the pixel (colonna, riga) stands for: x = (colonna - c0) / s, y = (r0 - riga) / s.
+punto punto_di(mappa_del_piano m, int colonna, int riga);
+
+// The plane of the inputs: the whole frame, 100 pixels a unit, the origin at its centre.
+inline constexpr mappa_del_piano MAPPA_INGRESSI{{-4, 4, -3, 3},
+                                                {0, 0, LARGHEZZA_FOTOGRAMMA, ALTEZZA_FOTOGRAMMA}};
 
 // The shade: every pixel of the bitmap in the tint of the output at its point of the plane that
 // `mappa` lays over the frame, exactly the output the units compute there. The output is worked
 // out only where a tint may change within a row.
 void ombreggia(BITMAP* b, const rete_del_piano& rete, mappa_del_piano mappa = MAPPA_INGRESSI);
+
+// The same over the pixels of `zona` alone (within the bitmap), the rest left as it is.
+void ombreggia_zona(BITMAP* b, const rete_del_piano& rete, mappa_del_piano mappa, rettangolo zona);
 
 // The scene over the shade of `rete` instead of the white ground (nullptr: cls).
 void scena_ombreggiata(BITMAP* b, int tipo, int legenda, const rete_del_piano* rete);
@@ -102,6 +126,36 @@ void stampa_epoca(BITMAP* b, int epoca);
 // The line y = m*x + q over the plane's x from -3 to 3; a line with no defined rows is skipped.
 void traccia_retta(BITMAP* b, double m, double q, int colore);
 
+// The line y = m*x + q of the mapped plane, as Allegro's line draws it between its ends at x_da
+// and x_a, within the mapping's area alone: each end on the column of its x and on the row of the
+// origin less the truncated scaled height. A line with no defined rows is skipped; ends far
+// beyond the area cost no more than one within it.
+void traccia_retta_nella(BITMAP* b, mappa_del_piano mappa, double m, double q, double x_da, double x_a,
+                         int colore);
+
+// The decision line of unit p in the mapped plane as the pixels where its output changes side:
+// every pixel of the area at whose four corners bias + (w1*x + w2*y), added as the unit adds it,
+// is >= 0 at some and < 0 at others. A line that misses the area, or a NaN weight, leaves nothing.
+void traccia_confine(BITMAP* b, mappa_del_piano mappa, percettrone p, int colore);
+
+// The polyline through the mapped points in order, each segment as Allegro's line draws it.
+void traccia_spezzata(BITMAP* b, mappa_del_piano mappa, const punto* punti, int quanti, int colore);
+
+// Axes with ticks in the mapped plane: the x axis along y = 0 from the area's left edge to 20
+// pixels past x_max, the y axis along x = 0 from its bottom edge to 20 pixels past y_max, ticks
+// and labels at 0, 0.5 and 1 on both, and their names at their ends in the given colours.
+void disegna_assi_graduati(BITMAP* b, mappa_del_piano mappa, const char* nome_x, int colore_x,
+                           const char* nome_y, int colore_y);
+
+// The four samples of a valid gate at the mapped points `dove` (in the samples' order: (0,0), (0,1),
+// (1,0), (1,1)), discs of
+// the truth table's size in their targets' colours, then each one's inputs beside it ("0,1").
+void disegna_campioni(BITMAP* b, mappa_del_piano mappa, int tipo, const punto dove[4]);
+
+// A classified point at its mapped point, a disc of radius 1 within the mapping's area alone;
+// the part of the frame it may have changed (empty when it falls outside the area).
+rettangolo segna_nella(BITMAP* b, mappa_del_piano mappa, punto p, int colore);
+
 // A classified point: a filled disc of radius 1.
 void traccia_inputs(BITMAP* b, punto p, int colore);
 
@@ -117,33 +171,9 @@ BITMAP* crea_fotogramma();
 void distruggi_fotogramma(BITMAP* b);
 
 // One unit of a trainer's replay: its line history and the colour in which the replay draws it.
-// Its weights epoch by epoch, for the shade and the start, are the run's register's (viste.h), in
-// the order of the replay's units.
+// Its weights epoch by epoch, for the shade and the start, are the run's register's, in the order
+// of the replay's units.
 struct storia_colorata {
     const storia* linee;
     int colore;
 };
-
-// How a trainer's replay is drawn beyond its lines: the epoch of its first frame, 1 (the line
-// after the first epoch) or 0 (the starting weights, before any correction), and whether each
-// frame is shaded by the output of its epoch's weights. The frame k shows epoch k + prima_epoca.
-struct aspetto_ripresa {
-    int prima_epoca = 1;
-    bool ombra = false;
-};
-
-// A trainer's replay frame of epoch e = k + a.prima_epoca: a fresh scene (over the shade of that
-// epoch's weights, with a.ombra), every unit's line of that epoch in its colour and the label e.
-// Epoch 0 is each unit's start, epoch e > 0 slot e - 1 of its histories. With one unit the shade
-// is its output, with three the network's (the first two feed the third). The window's replay,
-// --step and the picture and film files draw this.
-void disegna_fotogramma(BITMAP* b, int tipo, int legenda, int k,
-                        std::initializer_list<storia_colorata> storie, aspetto_ripresa a = {});
-
-// A classifier's frame before its first point: the scene of its gate, over the shade of `rete`
-// when one is given.
-void disegna_piano(BITMAP* b, int tipo, int legenda, const rete_del_piano* rete = nullptr);
-
-// Adds one classified point to a classifier's frame in the colour of its prediction, over the
-// points before it; returns the part of the frame it may have changed, clipped to the frame.
-rettangolo aggiungi_punto(BITMAP* b, punto p, int colore);

@@ -1,60 +1,53 @@
-// The two views of a run beside the input plane, and which of the three the frames show: the
-// hidden plane, where a network's two input-side units carry the four samples (y1 across, y2 up),
-// and the learning curve, a trainer's error epoch by epoch. The frame routines of vista.h draw
-// the view in force, so the window, --step and every picture and film of a run show the same.
+// The drawers of the views that the table of view/scena.cpp names, and what they share: the
+// input plane (the programs' own picture), the hidden plane, where a network's two input-side
+// units carry the four samples (y1 across, y2 up), the two planes side by side, and the learning
+// curve, a trainer's error epoch by epoch.
 #pragma once
 
-#include "core/allenamento.h"
-#include "view/vista.h"
+#include "view/scena.h"
 
-// The views: the input plane (the programs' own picture), the hidden plane, the learning curve.
-enum class vista { piano, nascosto, curva };
-
-// The view that every frame drawn from now on shows (the input plane until one is chosen).
-void usa_vista(vista v);
-vista vista_in_uso();
-
-// The view after `v` for the V key of a trainer: the input plane, the hidden plane (a network's
-// only: legend flag not 0), the learning curve, then the input plane again.
-vista vista_seguente(vista v, int legenda);
-
-// The register of the run that a trainer's frames draw from beyond its lines: the hidden plane,
-// the curve, the shade and the start (nullptr: none).
-void usa_registro(const registro_epoche* r);
-
-// The register's record of the epoch labelled `epoca` (0 the start), or nullptr without one.
-const epoca_registrata* epoca_del_registro(int epoca);
-
-// The fixed network whose hidden plane a classifier draws.
-void usa_rete(percettrone p_ext_1, percettrone p_ext_2, percettrone pout);
-
-// The pixel of the hidden plane's point (y1, y2): its unit square spans columns 150 to 650 and
-// rows 550 (y2 = 0) to 50 (y2 = 1), 500 pixels a unit, truncated after the offset is added.
-pixel coordinate_nascoste(double y1, double y2);
-
-// A trainer's frame of the epoch labelled `epoca` (0 the start) in the view in force; false in the
-// input plane, which disegna_fotogramma draws itself. The curve takes the colour of the last
-// history, the output unit's; `ombra` shades the hidden plane.
-bool disegna_altra_vista(BITMAP* b, int tipo, int legenda, int epoca,
-                         std::initializer_list<storia_colorata> storie, bool ombra = false);
+// The input plane: the scene of the gate (over the shade of the frame's units with --shade),
+// then for a trainer's epoch every unit's line of that epoch in its colour and the epoch's number.
+void disegna_vista_piano(BITMAP* b, const scena& s, int epoca);
+parti_cambiate segna_vista_piano(BITMAP* b, const scena& s, punto p, int colore);
 
 // The pixels of the hidden plane: y1 = (colonna - 150) / 500 across, y2 = (550 - riga) / 500 up.
-inline constexpr mappa_del_piano MAPPA_NASCOSTA{150, 550, 500.0};
+inline constexpr mappa_del_piano MAPPA_NASCOSTA{{0, 1, 0, 1}, {150, 50, 500, 500}};
 
-// The hidden plane of the epoch labelled `epoca`: over a white ground, or with `ombra` over the
-// whole frame tinted by pout's output at each pixel's (y1, y2), pout's line (where its weighted
-// sum plus bias changes sign) within the unit square, the axes, the four samples at their images
-// in their targets' colours with their inputs beside them, the legend, the epoch and the gate's
-// name.
-void disegna_piano_nascosto(BITMAP* b, int tipo, int epoca, bool ombra = false);
+// The hidden plane: over a white ground, or with --shade over the whole frame tinted by pout's
+// output at each pixel's (y1, y2), pout's line within the unit square, the axes, the four samples
+// at their images in their targets' colours with their inputs beside them, and the labels.
+void disegna_vista_nascosto(BITMAP* b, const scena& s, int epoca);
+// The hidden plane's marks over the mapped unit square: pout's line (unita[2]) where its output
+// changes side, the axes, and the four samples at their images through unita[0] and unita[1] in
+// their targets' colours with their inputs beside them; the axes alone without units.
+void disegna_marche_nascoste(BITMAP* b, mappa_del_piano mappa, int tipo, const percettrone* unita);
 
-// The learning curve up to the epoch labelled `epoca`, in `colore`: epochs across the whole run,
+// A classified point (x1, x2) at its image in the hidden plane.
+parti_cambiate segna_vista_nascosto(BITMAP* b, const scena& s, punto p, int colore);
+
+// The input square and the hidden plane side by side (view/piani.cpp).
+void disegna_vista_piani(BITMAP* b, const scena& s, int epoca);
+parti_cambiate segna_vista_piani(BITMAP* b, const scena& s, punto p, int colore);
+
+// What each unit computes, three panels over the input square (view/unita.cpp).
+void disegna_vista_unita(BITMAP* b, const scena& s, int epoca);
+parti_cambiate segna_vista_unita(BITMAP* b, const scena& s, punto p, int colore);
+
+// The name of the function of two inputs whose truth table over (0,0), (0,1), (1,0), (1,1) reads
+// as the binary digits of `tabella` (0 FALSO ... 15 VERO), untranslated.
+const char* nome_funzione(int tabella);
+
+// The learning curve up to the epoch, in the output unit's colour: epochs across the whole run,
 // each epoch's error up on one scale for the run, the epoch marked with its value.
-void disegna_curva(BITMAP* b, int tipo, int legenda, int epoca, int colore);
+void disegna_vista_curva(BITMAP* b, const scena& s, int epoca);
 
-// A classifier's hidden plane before its first point: the same scene with the fixed network,
-// shaded by its pout with `ombra`.
-void disegna_nascosto_classificatore(BITMAP* b, int tipo, bool ombra = false);
+// The legend, the "Epoca:" label with the epoch's number (none for a negative one) and the gate's
+// name, where the input plane has them.
+void disegna_etichette(BITMAP* b, const scena& s, int epoca);
 
-// Marks a classified point (x1, x2) at its image in the hidden plane; its pixel.
-pixel traccia_input_nascosto(BITMAP* b, punto p, int colore);
+// The image (y1, y2) of the inputs p through the two input-side units unita[0] and unita[1].
+punto immagine_nascosta(const percettrone* unita, punto p);
+
+// The images of the four samples.
+void immagini_dei_campioni(const percettrone* unita, punto dove[4]);

@@ -320,6 +320,212 @@ supporto::Immagine piano_nascosto_classificatore(const classificatore& c,
     return copia_e_libera(b);
 }
 
+namespace {
+
+const supporto::rgb GRIGIO = 0xB6B6B6;
+
+int colonna_sinistra(double x1) { return static_cast<int>(200 * x1 + 100); }
+int riga_sinistra(double x2) { return static_cast<int>(400 - 200 * x2); }
+int colonna_destra(double y1) { return static_cast<int>(300 * y1 + 450); }
+int riga_destra(double y2) { return static_cast<int>(450 - 300 * y2); }
+
+// Axes from the square's left and bottom edges to 20 pixels past its far ones, through the
+// origin (c0, r0), with `d` pixels from 0 to 1.
+void assi_graduati(BITMAP* b, int c0, int r0, int sinistra, int basso, int destra, int alto, int d,
+                   const char* nx, supporto::rgb cx, const char* ny, supporto::rgb cy) {
+    using namespace supporto;
+    line(b, sinistra, r0, destra + 20, r0, colore(NERO));
+    line(b, c0, basso, c0, alto - 20, colore(NERO));
+    const std::pair<const char*, int> tacche[] = {{"0", 0}, {"0.5", d / 2}, {"1", d}};
+    for (const auto& [testo, t] : tacche) {
+        int w = larghezza_testo(testo);
+        line(b, c0 + t, r0 + 1, c0 + t, r0 + 5, colore(NERO));
+        scrivi(b, testo, c0 + t - w / 2, r0 + 10, NERO);
+        line(b, c0 - 5, r0 - t, c0 - 1, r0 - t, colore(NERO));
+        scrivi(b, testo, c0 - 10 - w, r0 - t - 4, NERO);
+    }
+    scrivi(b, nx, destra + 26, r0 - 4, cx);
+    scrivi(b, ny, c0 - 8, alto - 34, cy);
+}
+
+void campioni(BITMAP* b, int porta, const int c[4], const int r[4]) {
+    using namespace supporto;
+    for (int i = 0; i < 4; i++)
+        circlefill(b, c[i], r[i], 3, colore(bersaglio(porta, i) == 1 ? VERDE : ROSSO));
+    for (int i = 0; i < 4; i++) {
+        std::string nome = std::to_string(INGRESSI[i][0]) + "," + std::to_string(INGRESSI[i][1]);
+        scrivi(b, nome.c_str(), c[i] + 6, r[i] - 12, NERO);
+    }
+}
+
+void disegna_piani(BITMAP* b, int porta, const std::vector<pesi>& rete, int epoca, bool ombra) {
+    using namespace supporto;
+    const pesi& o = rete[2];
+    if (ombra) {
+        for (int r = 0; r < ALTEZZA; r++)
+            for (int c = 0; c < LARGHEZZA; c++) {
+                double u = c < 400 ? uscita_unita(rete, (c - 100) / 200.0, (400 - r) / 200.0)
+                                   : sigmoide((c - 450) / 300.0, (450 - r) / 300.0, o);
+                putpixel(b, c, r, colore(tinta(u)));
+            }
+    } else {
+        clear_to_color(b, colore(BIANCO));
+    }
+    // The grid: straight on the left, through the two input-side units on the right.
+    for (int g = 0; g <= 4; g++) {
+        line(b, 100 + 50 * g, 200, 100 + 50 * g, 400, colore(GRIGIO));
+        line(b, 100, 400 - 50 * g, 300, 400 - 50 * g, colore(GRIGIO));
+    }
+    for (int verso = 0; verso < 2; verso++)
+        for (int g = 0; g <= 4; g++) {
+            int pc = 0, pr = 0;
+            for (int k = 0; k <= 100; k++) {
+                double t = k / 100.0, f = g / 4.0;
+                double x1 = verso == 0 ? f : t, x2 = verso == 0 ? t : f;
+                int c = colonna_destra(sigmoide(x1, x2, rete[0]));
+                int r = riga_destra(sigmoide(x1, x2, rete[1]));
+                if (k > 0) line(b, pc, pr, c, r, colore(GRIGIO));
+                pc = c;
+                pr = r;
+            }
+        }
+    assi_graduati(b, 100, 400, 50, 450, 350, 150, 200, "x1", NERO, "x2", NERO);
+    set_clip_rect(b, 50, 150, 349, 449);
+    const rgb colori[2] = {ROSSO, VERDE};
+    for (int u = 0; u < 2; u++) {
+        double m = -(rete[u].w1 / rete[u].w2);
+        double q = -(rete[u].bias / rete[u].w2);
+        line(b, 50, 400 - static_cast<int>(200 * (m * -0.25 + q)), 350,
+             400 - static_cast<int>(200 * (m * 1.25 + q)), colore(colori[u]));
+    }
+    set_clip_rect(b, 0, 0, LARGHEZZA - 1, ALTEZZA - 1);
+    for (int c = 450; c < 750; c++)
+        for (int r = 150; r < 450; r++) {
+            int positivi = 0;
+            for (int di = 0; di < 2; di++)
+                for (int dj = 0; dj < 2; dj++)
+                    positivi +=
+                        o.bias + (o.w1 * ((c - 450 + di) / 300.0) + o.w2 * ((449 - r + dj) / 300.0)) >= 0;
+            if (positivi != 0 && positivi != 4) putpixel(b, c, r, colore(BLU));
+        }
+    assi_graduati(b, 450, 450, 450, 450, 750, 150, 300, "y1", ROSSO, "y2", VERDE);
+    int cs[4], rs[4], cd[4], rd[4];
+    for (int i = 0; i < 4; i++) {
+        double x1 = INGRESSI[i][0], x2 = INGRESSI[i][1];
+        cs[i] = colonna_sinistra(x1);
+        rs[i] = riga_sinistra(x2);
+        cd[i] = colonna_destra(sigmoide(x1, x2, rete[0]));
+        rd[i] = riga_destra(sigmoide(x1, x2, rete[1]));
+    }
+    campioni(b, porta, cs, rs);
+    campioni(b, porta, cd, rd);
+    etichette_di_vista(b, porta, 1, epoca);
+}
+
+}  // namespace
+
+supporto::Immagine piani(int porta, const std::vector<pesi>& rete, int epoca, bool ombra) {
+    BITMAP* b = finestra_in_memoria();
+    disegna_piani(b, porta, rete, epoca, ombra);
+    return copia_e_libera(b);
+}
+
+supporto::Immagine piani_classificatore(const classificatore& c, const std::vector<punto_classificato>& punti,
+                                        bool ombra) {
+    BITMAP* b = finestra_in_memoria();
+    int porta = 0;
+    while (c.porta != nome_porta(porta)) porta++;
+    disegna_piani(b, porta, c.unita, -1, ombra);
+    for (const punto_classificato& p : punti) {
+        int tinta = colore(p.previsione == 1 ? supporto::VERDE : supporto::ROSSO);
+        set_clip_rect(b, 50, 150, 349, 449);
+        circlefill(b, colonna_sinistra(p.x1), riga_sinistra(p.x2), 1, tinta);
+        set_clip_rect(b, 450, 150, 749, 449);
+        circlefill(b, colonna_destra(sigmoide(p.x1, p.x2, c.unita[0])),
+                   riga_destra(sigmoide(p.x1, p.x2, c.unita[1])), 1, tinta);
+    }
+    return copia_e_libera(b);
+}
+
+const char* nome_funzione(int tabella, bool inglese) {
+    if (inglese && tabella == 0) return "FALSE";
+    if (inglese && tabella == 15) return "TRUE";
+    const char* nomi[16] = {
+        "FALSO", "AND",  "x1 AND NOT x2", "x1",           "NOT x1 AND x2", "x2",           "XOR",  "OR",
+        "NOR",   "XNOR", "NOT x2",        "x1 OR NOT x2", "NOT x1",        "NOT x1 OR x2", "NAND", "VERO"};
+    return nomi[tabella];
+}
+
+namespace {
+
+// The output of panel k's unit at (x1, x2): p_ext_1, p_ext_2, or the network.
+double uscita_pannello(const std::vector<pesi>& rete, int k, double x1, double x2) {
+    return k < 2 ? sigmoide(x1, x2, rete[static_cast<size_t>(k)]) : uscita_unita(rete, x1, x2);
+}
+
+void disegna_unita(BITMAP* b, int porta, const std::vector<pesi>& rete, int epoca, bool inglese) {
+    using namespace supporto;
+    clear_to_color(b, colore(BIANCO));
+    const rgb colori[3] = {ROSSO, VERDE, BLU};
+    const char* nomi[3] = {"p_ext_1", "p_ext_2", "pout"};
+    for (int k = 0; k < 3; k++) {
+        int c0 = 20 + 260 * k;
+        rect(b, c0 - 1, 159, c0 + 240, 400, colore(NERO));
+        if (rete.empty()) continue;
+        int lato[240][240];
+        for (int r = 0; r < 240; r++)
+            for (int i = 0; i < 240; i++) {
+                double u = uscita_pannello(rete, k, (i - 40) / 160.0, (200 - r) / 160.0);
+                putpixel(b, c0 + i, 160 + r, colore(tinta(u)));
+                lato[r][i] = previsione(u);
+            }
+        for (int r = 0; r < 240; r++)
+            for (int i = 0; i < 240; i++)
+                if ((i < 239 && lato[r][i + 1] != lato[r][i]) || (r < 239 && lato[r + 1][i] != lato[r][i]))
+                    putpixel(b, c0 + i, 160 + r, colore(colori[k]));
+        int tabella = 0;
+        for (int s = 0; s < 4; s++) {
+            int p = previsione(uscita_pannello(rete, k, INGRESSI[s][0], INGRESSI[s][1]));
+            tabella = 2 * tabella + p;
+            circlefill(b, c0 + 40 + 160 * INGRESSI[s][0], 360 - 160 * INGRESSI[s][1], 3,
+                       colore(p == 1 ? VERDE : ROSSO));
+        }
+        scrivi(b, nomi[k], c0 + 120 - larghezza_testo(nomi[k]) / 2, 412, colori[k]);
+        std::string testo = std::to_string(tabella >> 3) + std::to_string((tabella >> 2) & 1) +
+                            std::to_string((tabella >> 1) & 1) + std::to_string(tabella & 1) + " " +
+                            nome_funzione(tabella, inglese);
+        scrivi(b, testo.c_str(), c0 + 120 - larghezza_testo(testo.c_str()) / 2, 424, NERO);
+    }
+    etichette_di_vista(b, porta, 1, epoca);
+}
+
+}  // namespace
+
+supporto::Immagine unita_vista(int porta, const std::vector<pesi>& rete, int epoca, bool inglese) {
+    BITMAP* b = finestra_in_memoria();
+    disegna_unita(b, porta, rete, epoca, inglese);
+    return copia_e_libera(b);
+}
+
+supporto::Immagine unita_classificatore(const classificatore& c,
+                                        const std::vector<punto_classificato>& punti) {
+    BITMAP* b = finestra_in_memoria();
+    int porta = 0;
+    while (c.porta != nome_porta(porta)) porta++;
+    disegna_unita(b, porta, c.unita, -1, false);
+    for (const punto_classificato& p : punti) {
+        for (int k = 0; k < 3; k++) {
+            int c0 = 20 + 260 * k;
+            set_clip_rect(b, c0, 160, c0 + 239, 399);
+            int lato = previsione(uscita_pannello(c.unita, k, p.x1, p.x2));
+            circlefill(b, static_cast<int>(160 * p.x1 + (c0 + 40)), static_cast<int>(360 - 160 * p.x2), 1,
+                       colore(lato == 1 ? supporto::VERDE : supporto::ROSSO));
+        }
+        set_clip_rect(b, 0, 0, LARGHEZZA - 1, ALTEZZA - 1);
+    }
+    return copia_e_libera(b);
+}
+
 supporto::Immagine curva(int porta, int legenda, const std::vector<double>& errori, int epoca,
                          supporto::rgb tinta) {
     using namespace supporto;

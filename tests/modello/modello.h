@@ -109,6 +109,50 @@ supporto::Immagine piano_nascosto_classificatore(const classificatore& c,
                                                  const std::vector<punto_classificato>& punti,
                                                  bool ombra = false);
 
+// The two planes side by side (--view planes). Left, the inputs' square x1, x2 from -0.25 to
+// 1.25 at 200 pixels a unit (x1 = 0 on column 100, x2 = 0 on row 400; the square covers columns
+// 50 to 349 and rows 150 to 449); right, the hidden plane's unit square at 300 pixels a unit
+// (origin on column 450, row 450; columns 450 to 749, rows 150 to 449). Drawn over a white
+// ground, or with `ombra` over the left half (columns 0 to 399) in the tint of the whole
+// network's output at each pixel's inputs and the right half in that of pout's output at its
+// (y1, y2): the grid x1 = 0, 0.25 ... 1 and x2 likewise in grey b6b6b6, straight on the left and
+// on the right each line's 101 points (t = k / 100) carried through p_ext_1 and p_ext_2 and
+// joined by lines; the axes of both with ticks at 0, 0.5 and 1 ("x1", "x2" black, "y1" red, "y2"
+// green); p_ext_1's and p_ext_2's lines on the left between x1 = -0.25 and 1.25 (rows 400 less
+// the truncated 200 * height), within the square; pout's line on the right as the hidden plane
+// draws it; the samples on the left at their inputs and on the right at their images, each with
+// its inputs beside it; the three-unit legend, "Epoca:" with the number (none when negative) and
+// the gate's name. `rete` is p_ext_1, p_ext_2, pout.
+supporto::Immagine piani(int porta, const std::vector<pesi>& rete, int epoca, bool ombra = false);
+
+// net_classifier's two planes after its run: those of its network and gate with no number, then
+// each point's disc of radius 1 on the left at its inputs and on the right at its image, each
+// within its square.
+supporto::Immagine piani_classificatore(const classificatore& c, const std::vector<punto_classificato>& punti,
+                                        bool ombra = false);
+
+// What each unit computes (--view units): three panels of 240 x 240 pixels over x1, x2 from -0.25
+// to 1.25 (160 pixels a unit), panel k on columns 20 + 260k to 259 + 260k and rows 160 to 399,
+// each framed in black, for p_ext_1, p_ext_2 and the whole network: every pixel in the tint of
+// its unit's output at (x1, x2) = ((c - 60 - 260k) / 160, (360 - r) / 160); in its unit's colour
+// every pixel whose prediction differs from that of the pixel right of it or below it in the
+// panel; the four samples' discs in the colours of the unit's predictions for them; under the
+// panel, the unit's name in its colour centred on row 412, then the four predictions as digits
+// and the name of the function they make (FALSO, AND, ... VERO) centred on row 424; the labels
+// of the other views. With no weights (`rete` empty) the frames and the labels alone. With
+// `inglese`, the functions' names in English.
+supporto::Immagine unita_vista(int porta, const std::vector<pesi>& rete, int epoca, bool inglese = false);
+
+// net_classifier's three panels after its run, each point a disc of radius 1 in each panel, in
+// the colour of that panel's unit's prediction for it, within the panel.
+supporto::Immagine unita_classificatore(const classificatore& c,
+                                        const std::vector<punto_classificato>& punti);
+
+// The names of the 16 functions of two inputs by their truth table's digits over (0,0), (0,1),
+// (1,0), (1,1) read in binary, as the window writes them with no catalogue, or in English (FALSE
+// and TRUE; the others are the same in both).
+const char* nome_funzione(int tabella, bool inglese = false);
+
 // A trainer's learning curve at the epoch labelled `epoca`: `errori` holds slot 0 (the start,
 // unused) and one error per epoch of the run. Epochs across from column 100 (0) to 740 (the
 // run's last), the error up from row 520 (0) to row 80 (the scale's top, the smallest of 0.01,

@@ -99,11 +99,19 @@ struct lingua {
 
 const lingua INGLESE{"en_US.UTF-8",
                      "The gate %s was not learnt in 10000 epochs",
-                     {{"plane", ""}, {"hidden", " - hidden plane"}, {"curve", " - error curve"}},
+                     {{"plane", ""},
+                      {"hidden", " - hidden plane"},
+                      {"planes", " - planes"},
+                      {"units", " - units"},
+                      {"curve", " - error curve"}},
                      " - end"};
 const lingua ITALIANO{"it_IT.UTF-8",
                       "La porta %s non è stata appresa in 10000 epoche",
-                      {{"plane", ""}, {"hidden", " - piano nascosto"}, {"curve", " - curva dell'errore"}},
+                      {{"plane", ""},
+                       {"hidden", " - piano nascosto"},
+                       {"planes", " - piani"},
+                       {"units", " - unità"},
+                       {"curve", " - curva dell'errore"}},
                       " - fine"};
 
 // What the comment says a command gives: "21 epochs", "not learnt", "status 1", "V: plane, curve"

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -379,22 +380,37 @@ void cammina(const allenatore& a, const std::vector<vista_attesa>& viste,
     EXPECT_EQ(r.processo().errori(), "");
 }
 
-// The XOR network's three views from its fixed start: the hidden plane (shaded by pout with
-// `ombra`), the curve, and the input plane as `a` draws it.
+// The XOR network's five views from its fixed start, in the V key's order: the hidden plane, the
+// two planes side by side (both shaded with `ombra`), the three panels of what each unit computes
+// (always tinted), the curve, and the input plane as `a` draws it.
 std::vector<vista_attesa> viste_della_rete_xor(const allenatore& a, bool ombra) {
     corsa_rete c = simula_net_trainer(2);
-    return {{"piano nascosto",
-             [c, ombra](int e) {
-                 return modello::piano_nascosto(2, rete_di(c.pesi[static_cast<size_t>(e)]), e, ombra);
-             }},
-            {"curva dell'errore", [c](int e) { return modello::curva(2, 1, c.errori, e, BLU); }},
-            {"", a.quadro}};
+    return {
+        {"piano nascosto",
+         [c, ombra](int e) {
+             return modello::piano_nascosto(2, rete_di(c.pesi[static_cast<size_t>(e)]), e, ombra);
+         }},
+        {"piani",
+         [c, ombra](int e) { return modello::piani(2, rete_di(c.pesi[static_cast<size_t>(e)]), e, ombra); }},
+        // "unità" as WM_NAME, the Latin-1 STRING that the window's title is read from here, holds it.
+        {"unit\xE0",
+         [c](int e) { return modello::unita_vista(2, rete_di(c.pesi[static_cast<size_t>(e)]), e); }},
+        {"curva dell'errore", [c](int e) { return modello::curva(2, 1, c.errori, e, BLU); }},
+        {"", a.quadro}};
+}
+
+// The same key `quanti` times, with no pause between the presses.
+std::string volte(int quanti, const std::string& tasto) {
+    std::string s = "--delay 0";
+    for (int i = 0; i < quanti; i++) s += " " + tasto;
+    return s;
 }
 
 }  // namespace
 
-// net_trainer on XOR from the hidden plane: V goes to the curve, to the input plane and back,
-// each time at the epoch shown; moves keep the view; the title names the view.
+// net_trainer on XOR from the hidden plane: V goes to the two planes, to the units' panels, to the
+// curve, to the input plane and back, each time at the epoch shown; moves keep the view; the title names the
+// view.
 TEST(PassoPasso, NetTrainerXorVThroughTheViews) {
     allenatore a = net_trainer_xor();
     a.argomenti = {"--view", "hidden"};
@@ -403,17 +419,42 @@ TEST(PassoPasso, NetTrainerXorVThroughTheViews) {
              {"Next", 0, 232},
              {"v", 1, 232},
              {"v", 2, 232},
+             {"v", 3, 232},
+             {"v", 4, 232},
              {"v", 0, 232},
              {"End", 0, 2326},
              {"v", 1, 2326},
              {"Home", 1, 0},
              {"--delay 0 Right v Right", 2, 2},
-             {"Escape", 2, 2326, "fine"}});
+             {"--delay 0 v v v", 0, 2},
+             {"Escape", 0, 2326, "fine"}});
+}
+
+// net_trainer on XOR in the two planes, plain and shaded, and in the units' panels, at the
+// lesson's epochs: the start, the first epoch, 1118 (where a line could first separate the
+// images), 2274 (from where one always could) and 2326, the last.
+TEST(PassoPasso, NetTrainerXorPlanesAtTheLessonsEpochs) {
+    const std::tuple<const char*, bool, int> casi[] = {
+        {"planes", false, 1}, {"planes", true, 1}, {"units", false, 2}};
+    for (const auto& [nome, ombra, posto] : casi) {
+        SCOPED_TRACE(std::string(nome) + (ombra ? " --shade" : ""));
+        allenatore a = net_trainer_con(2, -1, ombra);
+        a.argomenti.insert(a.argomenti.end(), {"--view", nome});
+        std::vector<vista_attesa> viste = viste_della_rete_xor(a, ombra);
+        cammina(a, {viste[static_cast<size_t>(posto)]},
+                {{"", 0, 0},
+                 {"Right", 0, 1},
+                 {"End", 0, 2326},
+                 {volte(5, "Prior") + volte(48, "Left").substr(9), 0, 1118},
+                 {"End", 0, 2326},
+                 {volte(52, "Left"), 0, 2274},
+                 {"Escape", 0, 2326, "fine"}});
+    }
 }
 
 // net_trainer on XOR in the hidden plane with --shade: the start and the last epoch tinted by that
-// epoch's pout over the hidden plane; V to the curve, unshaded, and to the input plane, shaded by
-// the whole network.
+// epoch's pout over the hidden plane; V to the two planes, shaded, to the units' panels, to the
+// curve, unshaded, and to the input plane, shaded by the whole network.
 TEST(PassoPasso, NetTrainerXorShadedHiddenPlane) {
     allenatore a = net_trainer_con(2, -1, true);
     a.argomenti.insert(a.argomenti.end(), {"--view", "hidden"});
@@ -422,8 +463,10 @@ TEST(PassoPasso, NetTrainerXorShadedHiddenPlane) {
              {"End", 0, 2326},
              {"v", 1, 2326},
              {"v", 2, 2326},
-             {"Home", 2, 0},
-             {"Escape", 2, 2326, "fine"}});
+             {"v", 3, 2326},
+             {"v", 4, 2326},
+             {"Home", 4, 0},
+             {"Escape", 4, 2326, "fine"}});
 }
 
 // unit_trainer (AND, seed 2: 37 epochs) from the curve: V alternates with the input plane.

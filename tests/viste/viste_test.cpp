@@ -15,6 +15,10 @@
 #include "simulatore.h"
 #include "supporto.h"
 
+// The view's names of the functions of two inputs (view/viste.h, whose other names would clash
+// with the model's here).
+const char* nome_funzione(int tabella);
+
 using namespace supporto;
 using namespace simulatore;
 
@@ -33,6 +37,7 @@ struct caso_vista {
     std::vector<std::string> argomenti;
     std::function<Immagine()> atteso;
     std::function<std::string()> testo;
+    std::vector<std::string> ambiente = {};
 };
 
 void PrintTo(const caso_vista& c, std::ostream* os) { *os << c.nome; }
@@ -49,6 +54,37 @@ caso_vista rete_nascosta(const char* nome, int porta, const char* variante_porta
             [porta] { return simula_net_trainer(porta).testo; }};
 }
 
+// net_trainer built for a gate, its last frame in the two planes side by side.
+caso_vista rete_piani(const char* nome, int porta, const char* variante_porta) {
+    return {nome,
+            variante(variante_porta),
+            {"--view", "planes", "--pause", "0"},
+            [porta] {
+                corsa_rete c = simula_net_trainer(porta);
+                return modello::piani(porta, rete_di(c.pesi.back()), c.epoche);
+            },
+            [porta] { return simula_net_trainer(porta).testo; }};
+}
+
+// net_trainer on a gate (from a seed's random start, or its fixed one for a negative seed), its
+// last frame in the three panels of what each unit computes, its words in English with `inglese`.
+caso_vista rete_unita(const char* nome, int porta, int seme, bool inglese = false) {
+    std::vector<std::string> argomenti = {"--view", "units", "--pause", "0", "--gate", nome_porta(porta)};
+    if (seme >= 0) argomenti.insert(argomenti.end(), {"--seed", std::to_string(seme)});
+    auto corsa = [porta, seme] {
+        return seme < 0 ? simula_net_trainer(porta)
+                        : simula_net_trainer(porta, 10000, pesi_casuali_rete(static_cast<unsigned>(seme)));
+    };
+    caso_vista c{nome, programma("net_trainer"), argomenti,
+                 [corsa, porta, inglese] {
+                     corsa_rete r = corsa();
+                     return modello::unita_vista(porta, rete_di(r.pesi.back()), r.epoche, inglese);
+                 },
+                 [corsa] { return corsa().testo; }};
+    if (inglese) c.ambiente = in_lingua("en_US.UTF-8");
+    return c;
+}
+
 // unit_trainer for a gate and a seed, its curve at the last epoch in the unit's red.
 caso_vista unita_curva(const char* nome, int porta, unsigned seme) {
     return {nome,
@@ -62,17 +98,38 @@ caso_vista unita_curva(const char* nome, int porta, unsigned seme) {
 }
 
 // net_classifier's points at their images, over the hidden plane of the scene's gate (shaded by
-// its pout's output with --shade).
-caso_vista classificatore_nascosto(const char* nome, int porta, unsigned seme, bool ombra = false) {
-    std::vector<std::string> argomenti = {"--view",          "hidden", "--gate",
-                                          nome_porta(porta), "--seed", std::to_string(seme)};
+// its pout's output with --shade); with `piani`, in the two planes side by side.
+caso_vista classificatore_nascosto(const char* nome, int porta, unsigned seme, bool ombra = false,
+                                   bool piani = false) {
+    std::vector<std::string> argomenti = {"--view", piani ? "planes" : "hidden", "--gate", nome_porta(porta),
+                                          "--seed", std::to_string(seme)};
     if (ombra) argomenti.push_back("--shade");
     return {nome, programma("net_classifier"), argomenti,
-            [porta, seme, ombra] {
+            [porta, seme, ombra, piani] {
                 modello::classificatore c = modello::net_classifier();
                 c.porta = nome_porta(porta);
                 for (int i = 0; i < 4; i++) c.tabella[i] = bersaglio(porta, i);
-                return modello::piano_nascosto_classificatore(c, modello::punti(c, seme), ombra);
+                std::vector<modello::punto_classificato> punti = modello::punti(c, seme);
+                return piani ? modello::piani_classificatore(c, punti, ombra)
+                             : modello::piano_nascosto_classificatore(c, punti, ombra);
+            },
+            [seme] {
+                std::string s;
+                for (const auto& p : modello::punti(modello::net_classifier(), seme)) s += modello::riga(p);
+                return s;
+            }};
+}
+
+// net_classifier's points in the three panels, over the scene of a gate.
+caso_vista classificatore_unita(const char* nome, int porta, unsigned seme) {
+    return {nome,
+            programma("net_classifier"),
+            {"--view", "units", "--gate", nome_porta(porta), "--seed", std::to_string(seme)},
+            [porta, seme] {
+                modello::classificatore c = modello::net_classifier();
+                c.porta = nome_porta(porta);
+                for (int i = 0; i < 4; i++) c.tabella[i] = bersaglio(porta, i);
+                return modello::unita_classificatore(c, modello::punti(c, seme));
             },
             [seme] {
                 std::string s;
@@ -91,7 +148,8 @@ TEST_P(UltimoQuadro, ExactAgainstTheModel) {
     const caso_vista& c = GetParam();
     Immagine atteso = c.atteso();
     Xvfb x;
-    Processo p(avvio{.eseguibile = c.eseguibile, .argomenti = c.argomenti, .pause_nulle = true});
+    Processo p(avvio{
+        .eseguibile = c.eseguibile, .argomenti = c.argomenti, .ambiente = c.ambiente, .pause_nulle = true});
     Immagine im = attendi_immagine([&](const Immagine& i) { return i.pixel == atteso.pixel; }, 120);
     std::string d = differenze(im, atteso);
     EXPECT_EQ(d, "") << p.errori();
@@ -119,7 +177,18 @@ INSTANTIATE_TEST_SUITE_P(
                       unita_curva("UnitTrainerAndCurve", 0, 2), unita_curva("UnitTrainerOrCurve", 1, 1),
                       classificatore_nascosto("NetClassifierXorHidden", 2, 7),
                       classificatore_nascosto("NetClassifierAndHidden", 0, 3),
-                      classificatore_nascosto("NetClassifierXorHiddenShaded", 2, 4, true)),
+                      classificatore_nascosto("NetClassifierXorHiddenShaded", 2, 4, true),
+                      rete_piani("NetTrainerXorPlanes", 2, "net_trainer_porta_XOR"),
+                      rete_piani("NetTrainerOrPlanes", 1, "net_trainer_porta_OR"),
+                      classificatore_nascosto("NetClassifierXorPlanes", 2, 7, false, true),
+                      classificatore_nascosto("NetClassifierAndPlanesShaded", 0, 3, true, true),
+                      // AND is learnt at once from the fixed start, whose two input-side units say 1
+                      // everywhere: "1111 VERO", "1111 TRUE" in English.
+                      rete_unita("NetTrainerAndUnits", 0, -1),
+                      rete_unita("NetTrainerAndUnitsEnglish", 0, -1, true),
+                      rete_unita("NetTrainerXnorSeed2Units", 5, 2),
+                      classificatore_unita("NetClassifierXorUnits", 2, 7),
+                      classificatore_unita("NetClassifierAndUnits", 0, 3)),
     [](const ::testing::TestParamInfo<caso_vista>& i) { return std::string(i.param.nome); });
 
 // The model itself, on facts worked out by hand: the hidden plane's mapping, and a curve's
@@ -143,6 +212,47 @@ TEST(Viste, ModelKnownPixels) {
     EXPECT_EQ(ombra.at(700, 590), 0xFFDBB6u);
     EXPECT_EQ(ombra.at(151, 173), BLU) << "pout's line over the shade";
     EXPECT_EQ(ombra.at(487, 201), ROSSO) << "the sample over the shade";
+}
+
+// The 16 functions of two inputs by their truth tables over (0,0), (0,1), (1,0), (1,1): the names
+// the view writes (with no catalogue) and the model's, against the textbook's.
+TEST(Viste, FunctionNamesOfEveryTruthTable) {
+    const std::pair<const char*, const char*> attesi[16] = {
+        {"0000", "FALSO"},         {"0001", "AND"},
+        {"0010", "x1 AND NOT x2"}, {"0011", "x1"},
+        {"0100", "NOT x1 AND x2"}, {"0101", "x2"},
+        {"0110", "XOR"},           {"0111", "OR"},
+        {"1000", "NOR"},           {"1001", "XNOR"},
+        {"1010", "NOT x2"},        {"1011", "x1 OR NOT x2"},
+        {"1100", "NOT x1"},        {"1101", "NOT x1 OR x2"},
+        {"1110", "NAND"},          {"1111", "VERO"}};
+    for (const auto& [cifre, nome] : attesi) {
+        int tabella = std::stoi(cifre, nullptr, 2);
+        EXPECT_STREQ(::nome_funzione(tabella), nome) << cifre;
+        EXPECT_STREQ(modello::nome_funzione(tabella), nome) << cifre;
+    }
+    EXPECT_STREQ(modello::nome_funzione(0, true), "FALSE");
+    EXPECT_STREQ(modello::nome_funzione(15, true), "TRUE");
+}
+
+// The two planes' model on facts worked out by hand, at XOR's start.
+TEST(Viste, ModelKnownPlanesPixels) {
+    corsa_rete c = simula_net_trainer(2);
+    Immagine im = modello::piani(2, rete_di(c.pesi[0]), 0);
+    // (0,0) is red for XOR: on the left at its inputs, column 100, row 400; on the right at its
+    // image (0.674616..., 0.697010...), column trunc(652.38) and row trunc(240.90).
+    EXPECT_EQ(im.at(100, 400), ROSSO);
+    EXPECT_EQ(im.at(652, 240), ROSSO);
+    EXPECT_EQ(im.at(200, 250), 0xB6B6B6u) << "the grid's line x1 = 0.5";
+    EXPECT_EQ(im.at(50, 400), NERO) << "the x1 axis from the square's left edge";
+    EXPECT_EQ(im.at(450, 300), NERO) << "the y2 axis";
+    EXPECT_EQ(im.at(420, 200), BIANCO);
+    // Shaded, a pixel far left of the square takes the network's tint at (-0.45, 1.5), a pixel of
+    // the right half pout's at its (y1, y2); both halves meet on columns 399 and 400.
+    Immagine ombra = modello::piani(2, rete_di(c.pesi[0]), 0, true);
+    EXPECT_EQ(ombra.at(10, 100), modello::tinta(modello::uscita_unita(rete_di(c.pesi[0]), -0.45, 1.5)));
+    EXPECT_EQ(ombra.at(400, 590),
+              modello::tinta(modello::sigmoide(-50 / 300.0, -140 / 300.0, rete_di(c.pesi[0])[2])));
 }
 
 namespace {
@@ -195,61 +305,108 @@ TEST_P(FileDiVista, ExactAgainstTheModel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Viste, FileDiVista,
-    ::testing::Values(caso_file{"NetTrainerXorHiddenPicture",
-                                variante("net_trainer_porta_XOR"),
-                                {"--no-window", "--view", "hidden", "--save"},
-                                [] {
-                                    corsa_rete c = simula_net_trainer(2);
-                                    return std::vector<Immagine>{
-                                        modello::piano_nascosto(2, rete_di(c.pesi.back()), c.epoche)};
-                                }},
-                      caso_file{"NetTrainerXorHiddenShadedPicture",
-                                variante("net_trainer_porta_XOR"),
-                                {"--no-window", "--view", "hidden", "--shade", "--save"},
-                                [] {
-                                    corsa_rete c = simula_net_trainer(2);
-                                    return std::vector<Immagine>{
-                                        modello::piano_nascosto(2, rete_di(c.pesi.back()), c.epoche, true)};
-                                }},
-                      caso_file{"NetTrainerOrHiddenFilm",
-                                variante("net_trainer_porta_OR"),
-                                {"--no-window", "--view", "hidden", "--pause", "20", "--film"},
-                                [] {
-                                    corsa_rete c = simula_net_trainer(1);
-                                    std::vector<Immagine> v;
-                                    // A film begins at the start, epoch 0.
-                                    for (int e = 0; e <= c.epoche; e++)
-                                        v.push_back(modello::piano_nascosto(
-                                            1, rete_di(c.pesi[static_cast<size_t>(e)]), e));
-                                    return v;
-                                }},
-                      caso_file{"UnitTrainerAndCurveFilm",
-                                programma("unit_trainer"),
-                                {"--no-window", "--seed", "2", "--view", "curve", "--pause", "20", "--film"},
-                                [] { return curve_di_unita(0, 2, 0); }},
-                      caso_file{"UnitTrainerNorCurvePicture",
-                                programma("unit_trainer"),
-                                {"--no-window", "--gate", "NOR", "--seed", "9", "--view", "curve", "--save"},
-                                [] { return curve_di_unita(4, 9); }},
-                      caso_file{"NetClassifierHiddenPicture",
-                                programma("net_classifier"),
-                                {"--no-window", "--gate", "XOR", "--seed", "5", "--view", "hidden", "--save"},
-                                [] {
-                                    modello::classificatore c = modello::net_classifier();
-                                    c.porta = "XOR";
-                                    for (int i = 0; i < 4; i++) c.tabella[i] = bersaglio(2, i);
-                                    return std::vector<Immagine>{
-                                        modello::piano_nascosto_classificatore(c, modello::punti(c, 5))};
-                                }}),
+    ::testing::Values(
+        caso_file{"NetTrainerXorHiddenPicture",
+                  variante("net_trainer_porta_XOR"),
+                  {"--no-window", "--view", "hidden", "--save"},
+                  [] {
+                      corsa_rete c = simula_net_trainer(2);
+                      return std::vector<Immagine>{
+                          modello::piano_nascosto(2, rete_di(c.pesi.back()), c.epoche)};
+                  }},
+        caso_file{"NetTrainerXorHiddenShadedPicture",
+                  variante("net_trainer_porta_XOR"),
+                  {"--no-window", "--view", "hidden", "--shade", "--save"},
+                  [] {
+                      corsa_rete c = simula_net_trainer(2);
+                      return std::vector<Immagine>{
+                          modello::piano_nascosto(2, rete_di(c.pesi.back()), c.epoche, true)};
+                  }},
+        caso_file{"NetTrainerOrHiddenFilm",
+                  variante("net_trainer_porta_OR"),
+                  {"--no-window", "--view", "hidden", "--pause", "20", "--film"},
+                  [] {
+                      corsa_rete c = simula_net_trainer(1);
+                      std::vector<Immagine> v;
+                      // A film begins at the start, epoch 0.
+                      for (int e = 0; e <= c.epoche; e++)
+                          v.push_back(modello::piano_nascosto(1, rete_di(c.pesi[static_cast<size_t>(e)]), e));
+                      return v;
+                  }},
+        caso_file{"NetTrainerXorPlanesShadedPicture",
+                  variante("net_trainer_porta_XOR"),
+                  {"--no-window", "--view", "planes", "--shade", "--save"},
+                  [] {
+                      corsa_rete c = simula_net_trainer(2);
+                      return std::vector<Immagine>{modello::piani(2, rete_di(c.pesi.back()), c.epoche, true)};
+                  }},
+        caso_file{"NetTrainerOrPlanesFilm",
+                  variante("net_trainer_porta_OR"),
+                  {"--no-window", "--view", "planes", "--pause", "20", "--film"},
+                  [] {
+                      corsa_rete c = simula_net_trainer(1);
+                      std::vector<Immagine> v;
+                      for (int e = 0; e <= c.epoche; e++)
+                          v.push_back(modello::piani(1, rete_di(c.pesi[static_cast<size_t>(e)]), e));
+                      return v;
+                  }},
+        caso_file{"NetTrainerAndPlanesShadedFilm",
+                  programma("net_trainer"),
+                  {"--no-window", "--view", "planes", "--shade", "--pause", "20", "--film"},
+                  [] {
+                      // AND is learnt at once from the fixed start: the start and one epoch.
+                      corsa_rete c = simula_net_trainer(0);
+                      std::vector<Immagine> v;
+                      for (int e = 0; e <= c.epoche; e++)
+                          v.push_back(modello::piani(0, rete_di(c.pesi[static_cast<size_t>(e)]), e, true));
+                      return v;
+                  }},
+        caso_file{"NetClassifierPlanesPicture",
+                  programma("net_classifier"),
+                  {"--no-window", "--gate", "XOR", "--seed", "5", "--view", "planes", "--save"},
+                  [] {
+                      modello::classificatore c = modello::net_classifier();
+                      c.porta = "XOR";
+                      for (int i = 0; i < 4; i++) c.tabella[i] = bersaglio(2, i);
+                      return std::vector<Immagine>{modello::piani_classificatore(c, modello::punti(c, 5))};
+                  }},
+        caso_file{"NetTrainerOrUnitsFilm",
+                  variante("net_trainer_porta_OR"),
+                  {"--no-window", "--view", "units", "--pause", "20", "--film"},
+                  [] {
+                      corsa_rete c = simula_net_trainer(1);
+                      std::vector<Immagine> v;
+                      for (int e = 0; e <= c.epoche; e++)
+                          v.push_back(modello::unita_vista(1, rete_di(c.pesi[static_cast<size_t>(e)]), e));
+                      return v;
+                  }},
+        caso_file{"UnitTrainerAndCurveFilm",
+                  programma("unit_trainer"),
+                  {"--no-window", "--seed", "2", "--view", "curve", "--pause", "20", "--film"},
+                  [] { return curve_di_unita(0, 2, 0); }},
+        caso_file{"UnitTrainerNorCurvePicture",
+                  programma("unit_trainer"),
+                  {"--no-window", "--gate", "NOR", "--seed", "9", "--view", "curve", "--save"},
+                  [] { return curve_di_unita(4, 9); }},
+        caso_file{"NetClassifierHiddenPicture",
+                  programma("net_classifier"),
+                  {"--no-window", "--gate", "XOR", "--seed", "5", "--view", "hidden", "--save"},
+                  [] {
+                      modello::classificatore c = modello::net_classifier();
+                      c.porta = "XOR";
+                      for (int i = 0; i < 4; i++) c.tabella[i] = bersaglio(2, i);
+                      return std::vector<Immagine>{
+                          modello::piano_nascosto_classificatore(c, modello::punti(c, 5))};
+                  }}),
     [](const ::testing::TestParamInfo<caso_file>& i) { return std::string(i.param.nome); });
 
 // Under --step, V then Escape: the picture is the view the window shows at the final wait, the
-// curve here, though the run began in the hidden plane.
+// two planes here, though the run began in the hidden plane.
 TEST(Viste, SavedPictureIsTheViewInForce) {
     cartella_temporanea cartella;
     std::string png = (cartella.percorso / "quadro.png").string();
     corsa_rete c = simula_net_trainer(2);
-    Immagine atteso = modello::curva(2, 1, c.errori, c.epoche, BLU);
+    Immagine atteso = modello::piani(2, rete_di(c.pesi.back()), c.epoche);
     Xvfb x(true);
     Processo p(avvio{.eseguibile = variante("net_trainer_porta_XOR"),
                      .argomenti = {"--view", "hidden", "--step", "--save", png},
