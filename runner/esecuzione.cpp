@@ -130,6 +130,8 @@ void avvia_programma(const opzioni& o) {
     la_scena.tipo = o.tipo;
     la_scena.vista = o.vista_scelta;
     la_scena.ombra = o.ombra;
+    la_scena.spiega = o.spiega;
+    la_scena.lingua = {traduci, componi};
     con_finestra = !o.senza_finestra;
     // Output that could not be written turns the end of the run into a failure, window or not.
     controlla_stampe_alla_fine(errore_di_stampa);
@@ -181,13 +183,16 @@ void classifica_punti(int punti, double (*sorgente)(), double soglia,
         double x2 = sorgente();
         int predetto = previsione(uscita(x1, x2), soglia);
         stampa_punto(x1, x2, predetto);
+        (predetto == 1 ? la_scena.punti_uno : la_scena.punti_zero)++;
         // The colour comes from the very value just printed, so the two never disagree. Only the
         // few pixels of the new point go to the window: the frame is otherwise as shown.
         if (fotogramma != nullptr) {
-            parti_cambiate c = aggiungi_punto(fotogramma, la_scena, punto{x1, x2}, predetto == 1 ? verde : rosso);
+            parti_cambiate c =
+                aggiungi_punto(fotogramma, la_scena, punto{x1, x2}, predetto == 1 ? verde : rosso);
             for (int k = 0; k < c.numero && con_finestra; k++) {
                 const rettangolo& r = c.parte[k];
-                if (r.larghezza > 0 && r.altezza > 0) mostra_parte(fotogramma, r.colonna, r.riga, r.larghezza, r.altezza);
+                if (r.larghezza > 0 && r.altezza > 0)
+                    mostra_parte(fotogramma, r.colonna, r.riga, r.larghezza, r.altezza);
             }
         }
     }
@@ -238,7 +243,7 @@ void usa_pesi_del_classificatore(const opzioni& o, std::initializer_list<percett
     la_scena.con_unita = true;
     // The first frame was drawn before the weights were known: the shade and every view but the
     // input plane need them, and the frame is drawn again with them before the first point.
-    bool ridisegna = o.ombra || o.vista_scelta != VISTE;
+    bool ridisegna = o.ombra || o.spiega || o.vista_scelta != VISTE;
     if (fotogramma == nullptr || !ridisegna) {
         return;
     }

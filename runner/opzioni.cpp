@@ -36,6 +36,7 @@ enum codice_opzione : int {
     RATE,
     SAVE,
     FILM,
+    EXPLAIN,
     HELP,
     VERSION,
 };
@@ -44,7 +45,8 @@ enum codice_opzione : int {
 std::vector<const voce_vista*> viste_di(const programma& p) {
     std::vector<const voce_vista*> v;
     for (int i = 0; i < NUMERO_VISTE; i++) {
-        if (vista_del_programma(VISTE[i], p.report == rapporto::rete, p.pausa_ms >= 0)) v.push_back(&VISTE[i]);
+        if (vista_del_programma(VISTE[i], p.report == rapporto::rete, p.pausa_ms >= 0))
+            v.push_back(&VISTE[i]);
     }
     return v;
 }
@@ -67,6 +69,7 @@ std::vector<option> opzioni_di(const programma& p) {
     if (riproduce) v.push_back({"rate", required_argument, nullptr, RATE});
     if (p.pesi) v.push_back({"weights", required_argument, nullptr, WEIGHTS});
     v.push_back({"shade", no_argument, nullptr, SHADE});
+    v.push_back({"explain", no_argument, nullptr, EXPLAIN});
     v.push_back({"no-window", no_argument, nullptr, NO_WINDOW});
     v.push_back({"save", required_argument, nullptr, SAVE});
     if (riproduce) v.push_back({"film", required_argument, nullptr, FILM});
@@ -159,9 +162,11 @@ std::string testo_aiuto_vista(const programma& p) {
     }
     if (viste.size() > 1) {
         s += " ";
-        s += p.pausa_ms >= 0 ? traduci("(con --step\n"
-                                       "                   il tasto V passa alla vista seguente; senza opzione: plane)")
-                             : traduci("(senza opzione: plane)");
+        s += p.pausa_ms >= 0
+                 ? traduci(
+                       "(con --step\n"
+                       "                   il tasto V passa alla vista seguente; senza opzione: plane)")
+                 : traduci("(senza opzione: plane)");
     }
     return s + "\n";
 }
@@ -307,6 +312,9 @@ esito_opzioni analizza_opzioni(int argc, char* argv[], const programma& p) {
             case SHADE:
                 o.ombra = true;
                 break;
+            case EXPLAIN:
+                o.spiega = true;
+                break;
             case RATE:
                 if (!leggi_decimale(optarg, TASSO_MINIMO, TASSO_MASSIMO, &o.tasso)) {
                     return errore(componi(traduci("tasso non valido: «%s» (un numero da 0.001 a 100)"),
@@ -405,6 +413,14 @@ std::string testo_aiuto(const programma& p) {
         "  --shade          colora il piano secondo l'uscita calcolata in ogni punto:\n"
         "                   verde dove la previsione è 1, rosso dove è 0, più chiaro\n"
         "                   vicino a 0.5\n");
+    s += p.pausa_ms >= 0 ? traduci(
+                               "  --explain        ogni quadro si spiega: un anello attorno ai campioni\n"
+                               "                   sbagliati, quanti sono giusti, i pesi, le tacche degli\n"
+                               "                   assi e, con --shade, la legenda delle tinte\n")
+                         : traduci(
+                               "  --explain        ogni quadro si spiega: i pesi, quanti punti sono 1 e\n"
+                               "                   quanti 0, le tacche degli assi e, con --shade, la\n"
+                               "                   legenda delle tinte\n");
     s += traduci(
         "  --no-window      solo la traccia, senza finestra e senza tasto finale\n"
         "  --save=FILE      scrive in FILE, come PNG, il quadro finale della finestra\n");

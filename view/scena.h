@@ -11,7 +11,7 @@ struct scena;
 // The parts of a frame that a classified point may have changed: one per place it is drawn.
 struct parti_cambiate {
     int numero;
-    rettangolo parte[2];
+    rettangolo parte[3];
 };
 
 // One view: its --view name, the programs that have it, how it draws a frame and marks a point,
@@ -48,6 +48,14 @@ struct scena {
     storia_colorata linee[3] = {};
     bool con_unita = false;
     percettrone unita[3] = {};
+    // --explain: each frame says what it shows (rings round the samples predicted wrong, the count
+    // of those right, the weights, the axes' names and ticks, the tints' legend); a classifier's
+    // frames count the points classified 1 and 0 so far instead.
+    bool spiega = false;
+    int punti_uno = 0;
+    int punti_zero = 0;
+    // The window's words, in the user's language.
+    parole lingua;
 };
 
 // The number of units of the scene's run: 1 or 3.
@@ -68,5 +76,6 @@ const voce_vista* vista_seguente(const scena& s);
 void disegna_fotogramma(BITMAP* b, const scena& s, int epoca);
 
 // Adds one classified point to a classifier's frame in the colour of its prediction, over the
-// points before it; the parts of the frame it may have changed, clipped to the frame.
+// points before it (with --explain, the counts of the scene's points too); the parts of the frame
+// it may have changed, clipped to the frame.
 parti_cambiate aggiungi_punto(BITMAP* b, const scena& s, punto p, int colore);

@@ -252,8 +252,8 @@ void ombreggia_zona(BITMAP* b, const rete_del_piano& rete, mappa_del_piano mappa
     }
     int prima = std::max(zona.colonna, 0);
     int ultima = std::min(zona.colonna + zona.larghezza, b->w) - 1;
-    for (int riga = std::max(zona.riga, 0); riga < std::min(zona.riga + zona.altezza, b->h) && prima <= ultima;
-         riga++) {
+    for (int riga = std::max(zona.riga, 0);
+         riga < std::min(zona.riga + zona.altezza, b->h) && prima <= ultima; riga++) {
         double y = y_del_pixel(mappa, riga);
         riga_ombra r{b, rete, mappa, riga, y, colori, soglie};
         riempi(r, prima, ingressi_del_pixel(rete, mappa, prima, y), ultima,
@@ -261,15 +261,34 @@ void ombreggia_zona(BITMAP* b, const rete_del_piano& rete, mappa_del_piano mappa
     }
 }
 
-void scena_ombreggiata(BITMAP* b, int tipo, int legenda, const rete_del_piano* rete) {
+void scena_ombreggiata(BITMAP* b, int tipo, int legenda, const rete_del_piano* rete, parole p) {
     if (rete == nullptr) {
-        cls(b, tipo, legenda);
+        cls(b, tipo, legenda, p);
         return;
     }
     ombreggia(b, *rete);
     disegna_assi(b);
-    disegna_punti(b, tipo);
-    disegna_legenda(b, legenda);
+    disegna_punti(b, tipo, p);
+    disegna_legenda(b, legenda, p);
+}
+
+const char* parola(parole p, const char* testo) { return p.traduci == nullptr ? testo : p.traduci(testo); }
+
+std::string frase(parole p, const char* modello, std::initializer_list<std::string_view> parti) {
+    const char* tradotto = parola(p, modello);
+    if (p.componi != nullptr) return p.componi(tradotto, parti);
+    // The programs' own words name their pieces in order.
+    std::string s;
+    const std::string_view* pezzo = parti.begin();
+    for (const char* c = tradotto; *c != '\0'; c++) {
+        if (c[0] == '%' && c[1] == 's' && pezzo != parti.end()) {
+            s += *pezzo++;
+            c++;
+        } else {
+            s += *c;
+        }
+    }
+    return s;
 }
 
 void scrivi_testo(BITMAP* b, const char* testo, int colonna, int riga, int colore) {
@@ -283,12 +302,13 @@ int colore_nero() { return makecol(0, 0, 0); }
 int colore_bianco() { return makecol(255, 255, 255); }
 // A grey of the default palette itself, so the window, the pictures and the films show it exactly.
 int colore_grigio() { return makecol(0xB6, 0xB6, 0xB6); }
+int colore_anello() { return makecol(255, 0, 255); }
 
-void cls(BITMAP* b, int tipo, int legenda) {
+void cls(BITMAP* b, int tipo, int legenda, parole p) {
     clear_to_color(b, colore_bianco());
     disegna_assi(b);
-    disegna_punti(b, tipo);
-    disegna_legenda(b, legenda);
+    disegna_punti(b, tipo, p);
+    disegna_legenda(b, legenda, p);
 }
 
 void disegna_assi(BITMAP* b) {
@@ -300,8 +320,8 @@ void disegna_assi(BITMAP* b) {
     scrivi_testo(b, "0", o.colonna - 10, o.riga + 5, nero);
 }
 
-void disegna_punti(BITMAP* b, int tipo) {
-    scrivi_testo(b, "Epoca:", LARGHEZZA_FOTOGRAMMA - 100, 20, colore_rosso());
+void disegna_punti(BITMAP* b, int tipo, parole p) {
+    scrivi_testo(b, parola(p, "Epoca:"), LARGHEZZA_FOTOGRAMMA - 100, 20, colore_rosso());
     if (!porta_valida(tipo)) {
         return;
     }
@@ -313,14 +333,14 @@ void disegna_punti(BITMAP* b, int tipo) {
     scrivi_testo(b, nome_porta(tipo), LARGHEZZA_FOTOGRAMMA - 50, 10, colore_nero());
 }
 
-void disegna_legenda(BITMAP* b, int legenda) {
+void disegna_legenda(BITMAP* b, int legenda, parole p) {
     if (legenda == 0) {
-        scrivi_testo(b, "Percettrone", 10, 10, colore_rosso());
+        scrivi_testo(b, parola(p, "Percettrone"), 10, 10, colore_rosso());
         return;
     }
-    scrivi_testo(b, "Percettrone 1", 10, 10, colore_rosso());
-    scrivi_testo(b, "Percettrone 2", 10, 20, colore_verde());
-    scrivi_testo(b, "Percettrone out", 10, 30, colore_blu());
+    scrivi_testo(b, parola(p, "Percettrone 1"), 10, 10, colore_rosso());
+    scrivi_testo(b, parola(p, "Percettrone 2"), 10, 20, colore_verde());
+    scrivi_testo(b, parola(p, "Percettrone out"), 10, 30, colore_blu());
 }
 
 void stampa_epoca(BITMAP* b, int epoca) {
@@ -365,14 +385,18 @@ void traccia_confine(BITMAP* b, mappa_del_piano mappa, percettrone p, int colore
     // bottom left corner, so corner (i, j) is shared by the pixels around it.
     std::vector<double> xs(static_cast<std::size_t>(a.larghezza) + 1);
     std::vector<double> ys(static_cast<std::size_t>(a.altezza) + 1);
-    for (int i = 0; i <= a.larghezza; i++) xs[static_cast<std::size_t>(i)] = x_del_pixel(mappa, a.colonna + i);
+    for (int i = 0; i <= a.larghezza; i++)
+        xs[static_cast<std::size_t>(i)] = x_del_pixel(mappa, a.colonna + i);
     int fondo = a.riga + a.altezza;
     for (int j = 0; j <= a.altezza; j++) ys[static_cast<std::size_t>(j)] = y_del_pixel(mappa, fondo - j);
     std::size_t n = xs.size();
     std::vector<char> positivo(n * ys.size());
     for (std::size_t j = 0; j < ys.size(); j++)
-        for (std::size_t i = 0; i < n; i++) positivo[j * n + i] = static_cast<char>(somma_pesata(xs[i], ys[j], p) >= 0);
-    auto segno = [&](int i, int j) { return positivo[static_cast<std::size_t>(j) * n + static_cast<std::size_t>(i)]; };
+        for (std::size_t i = 0; i < n; i++)
+            positivo[j * n + i] = static_cast<char>(somma_pesata(xs[i], ys[j], p) >= 0);
+    auto segno = [&](int i, int j) {
+        return positivo[static_cast<std::size_t>(j) * n + static_cast<std::size_t>(i)];
+    };
     for (int j = 0; j < a.altezza; j++) {
         for (int i = 0; i < a.larghezza; i++) {
             char s = segno(i, j);
@@ -466,7 +490,9 @@ pixel pixel_di(mappa_del_piano m, punto p) {
     return pixel{static_cast<int>(colonna), static_cast<int>(riga)};
 }
 
-punto punto_di(mappa_del_piano m, int colonna, int riga) { return {x_del_pixel(m, colonna), y_del_pixel(m, riga)}; }
+punto punto_di(mappa_del_piano m, int colonna, int riga) {
+    return {x_del_pixel(m, colonna), y_del_pixel(m, riga)};
+}
 
 BITMAP* crea_fotogramma() { return create_bitmap_ex(8, LARGHEZZA_FOTOGRAMMA, ALTEZZA_FOTOGRAMMA); }
 
@@ -475,4 +501,3 @@ void distruggi_fotogramma(BITMAP* b) {
         destroy_bitmap(b);
     }
 }
-

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
+#include <string_view>
 
 #include "core/allenamento.h"
 #include "core/fotogramma.h"
@@ -22,6 +24,18 @@ struct punto {
 struct pixel {
     int colonna;
     int riga;
+};
+
+// Where a view writes what --explain adds, in room its other marks leave free: the count of the
+// samples predicted right (a classifier's counts of its points, two lines), each unit's weights
+// (three lines, the next unit's `passo_colonna` across and `passo_riga` down), the shade's
+// legend.
+struct posti_spiegazione {
+    pixel conteggio;
+    pixel unita;
+    int passo_colonna;
+    int passo_riga;
+    pixel tinte;
 };
 
 // A part of a frame: its top-left pixel and its size.
@@ -42,13 +56,30 @@ int colore_nero();
 int colore_bianco();
 // The grey of the grids, paler than the lines and dots drawn over it.
 int colore_grigio();
+// Magenta, the rings round the samples a frame's weights predict wrong (--explain), and no other
+// mark: they stand out from the lines, dots and tints whatever lies under them.
+int colore_anello();
+
+// The window's words in the user's language: `traduci` gives a word's translation and `componi`
+// a translated text with its pieces in place of its "%s" (the runner gives the messages' own);
+// without them, nullptr, the words are the programs' own, Italian.
+struct parole {
+    const char* (*traduci)(const char* testo) = nullptr;
+    std::string (*componi)(std::string_view modello, std::initializer_list<std::string_view> parti) = nullptr;
+};
+
+// A word of the window in the language of `p`.
+const char* parola(parole p, const char* testo);
+
+// A text of the window with its pieces, in the language of `p`.
+std::string frase(parole p, const char* modello, std::initializer_list<std::string_view> parti);
 
 // A text in the library's built-in font, its top-left corner at (colonna, riga), with a
 // transparent background, so the frame shows between the glyphs.
 void scrivi_testo(BITMAP* b, const char* testo, int colonna, int riga, int colore);
 
 // Clears the bitmap to white and draws the whole scene: axes, the gate's points and name, legend.
-void cls(BITMAP* b, int tipo, int legenda);
+void cls(BITMAP* b, int tipo, int legenda, parole p = {});
 
 // The units whose output shades the plane: one unit fed the plane's point (numero 1), or two
 // input-side units whose outputs feed a third (numero 3: p[0] and p[1] feed p[2]).
@@ -93,7 +124,8 @@ pixel pixel_di(mappa_del_piano m, punto p);
 punto punto_di(mappa_del_piano m, int colonna, int riga);
 
 // The plane of the inputs: the whole frame, 100 pixels a unit, the origin at its centre.
-inline constexpr mappa_del_piano MAPPA_INGRESSI{{-4, 4, -3, 3}, {0, 0, LARGHEZZA_FOTOGRAMMA, ALTEZZA_FOTOGRAMMA}};
+inline constexpr mappa_del_piano MAPPA_INGRESSI{{-4, 4, -3, 3},
+                                                {0, 0, LARGHEZZA_FOTOGRAMMA, ALTEZZA_FOTOGRAMMA}};
 
 // The shade: every pixel of the bitmap in the tint of the output at its point of the plane that
 // `mappa` lays over the frame, exactly the output the units compute there. The output is worked
@@ -104,16 +136,16 @@ void ombreggia(BITMAP* b, const rete_del_piano& rete, mappa_del_piano mappa = MA
 void ombreggia_zona(BITMAP* b, const rete_del_piano& rete, mappa_del_piano mappa, rettangolo zona);
 
 // The scene over the shade of `rete` instead of the white ground (nullptr: cls).
-void scena_ombreggiata(BITMAP* b, int tipo, int legenda, const rete_del_piano* rete);
+void scena_ombreggiata(BITMAP* b, int tipo, int legenda, const rete_del_piano* rete, parole p = {});
 
 // The two black axes through the centre and the "0" label beside the origin.
 void disegna_assi(BITMAP* b);
 
 // The "Epoca:" label, then, for a valid gate code, its four truth-table discs and its name.
-void disegna_punti(BITMAP* b, int tipo);
+void disegna_punti(BITMAP* b, int tipo, parole p = {});
 
 // The one-unit legend for flag 0, the three-unit legend for any other flag.
-void disegna_legenda(BITMAP* b, int legenda);
+void disegna_legenda(BITMAP* b, int legenda, parole p = {});
 
 // The epoch number in red beside the "Epoca:" label.
 void stampa_epoca(BITMAP* b, int epoca);

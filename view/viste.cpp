@@ -82,7 +82,7 @@ int riga_curva(double errore, double massimo) {
     return CURVA_BASSO - static_cast<int>((CURVA_BASSO - CURVA_ALTO) * errore / massimo);
 }
 
-void disegna_assi_curva(BITMAP* b, int epoche, const scala& s) {
+void disegna_assi_curva(BITMAP* b, int epoche, const scala& s, parole p) {
     int nero = colore_nero();
     line(b, CURVA_SINISTRA, CURVA_BASSO, CURVA_DESTRA + 10, CURVA_BASSO, nero);
     line(b, CURVA_SINISTRA, CURVA_BASSO, CURVA_SINISTRA, CURVA_ALTO - 10, nero);
@@ -100,22 +100,45 @@ void disegna_assi_curva(BITMAP* b, int epoche, const scala& s) {
         int larghezza = 8 * static_cast<int>(std::strlen(etichette[t]));
         scrivi_testo(b, etichette[t], CURVA_SINISTRA - 10 - larghezza, riga - 4, nero);
     }
-    scrivi_testo(b, "epoca", CURVA_DESTRA - 40, CURVA_BASSO + 25, nero);
-    scrivi_testo(b, "errore dell'epoca: somma di errore^2 / 2", CURVA_SINISTRA - 40, CURVA_ALTO - 24, nero);
+    scrivi_testo(b, parola(p, "epoca"), CURVA_DESTRA - 40, CURVA_BASSO + 25, nero);
+    scrivi_testo(b, parola(p, "errore dell'epoca: somma di errore^2 / 2"), CURVA_SINISTRA - 40,
+                 CURVA_ALTO - 24, nero);
 }
 
-// "E = 0.123456": the error with six decimals in any locale (to_chars is the C locale's).
-std::string testo_errore(double errore) {
-    char cifre[64];
-    std::to_chars_result r = std::to_chars(cifre, cifre + sizeof cifre, errore, std::chars_format::fixed, 6);
-    return "E = " + std::string(cifre, r.ptr);
+// "E = 0.123456": the error with six decimals in any locale.
+std::string testo_errore(double errore) { return "E = " + sei_decimali(errore); }
+
+// Where --explain writes in each view: in the input plane on the left, above the x axis for the
+// texts and below it for the tints; in the hidden plane right of its square; below the curve.
+constexpr posti_spiegazione POSTI_PIANO{{10, 50}, {10, 75}, 0, 35, {10, 520}};
+constexpr posti_spiegazione POSTI_NASCOSTO{{680, 50}, {680, 75}, 0, 35, {680, 420}};
+constexpr posti_spiegazione POSTI_CURVA{{450, 570}, {10, 570}, 140, 0, {-1, -1}};
+
+// The ground of the input plane: white, or with --shade the units' tints.
+void fondo_piano(BITMAP* b, const scena& s, const percettrone* u, rettangolo zona) {
+    if (s.ombra && u != nullptr) {
+        rete_del_piano rete{numero_unita(s), {}};
+        for (int i = 0; i < rete.numero; i++) rete.p[i] = u[i];
+        ombreggia_zona(b, rete, MAPPA_INGRESSI, zona);
+    } else {
+        riempi_di_bianco(b, zona);
+    }
+}
+
+// The ground of the hidden plane: white, or with --shade pout's tints.
+void fondo_nascosto(BITMAP* b, const scena& s, const percettrone* u, rettangolo zona) {
+    if (s.ombra && u != nullptr) {
+        ombreggia_zona(b, rete_del_piano{1, {u[2], {}, {}}}, MAPPA_NASCOSTA, zona);
+    } else {
+        riempi_di_bianco(b, zona);
+    }
 }
 
 }  // namespace
 
 void disegna_etichette(BITMAP* b, const scena& s, int epoca) {
-    disegna_legenda(b, s.rete ? 1 : 0);
-    scrivi_testo(b, "Epoca:", LARGHEZZA_FOTOGRAMMA - 100, 20, colore_rosso());
+    disegna_legenda(b, s.rete ? 1 : 0, s.lingua);
+    scrivi_testo(b, parola(s.lingua, "Epoca:"), LARGHEZZA_FOTOGRAMMA - 100, 20, colore_rosso());
     if (epoca >= 0) {
         stampa_epoca(b, epoca);
     }
@@ -128,6 +151,16 @@ punto immagine_nascosta(const percettrone* unita, punto p) {
     return {funzione_sigmoide(p.x, p.y, unita[0]), funzione_sigmoide(p.x, p.y, unita[1])};
 }
 
+void ingressi_dei_campioni(punto dove[4]) {
+    for (int i = 0; i < NUM_CAMPIONI; i++)
+        dove[i] = {static_cast<double>(x[i][0]), static_cast<double>(x[i][1])};
+}
+
+void riempi_di_bianco(BITMAP* b, rettangolo zona) {
+    rectfill(b, zona.colonna, zona.riga, zona.colonna + zona.larghezza - 1, zona.riga + zona.altezza - 1,
+             colore_bianco());
+}
+
 void immagini_dei_campioni(const percettrone* unita, punto dove[4]) {
     for (int i = 0; i < NUM_CAMPIONI; i++) {
         dove[i] = immagine_nascosta(unita, {static_cast<double>(x[i][0]), static_cast<double>(x[i][1])});
@@ -135,17 +168,17 @@ void immagini_dei_campioni(const percettrone* unita, punto dove[4]) {
 }
 
 void disegna_vista_piano(BITMAP* b, const scena& s, int epoca) {
+    // The units' weights of the frame: a trainer's at the end of its epoch (the start's for epoch
+    // 0), a classifier's own.
     const percettrone* u = unita_del_fotogramma(s, epoca);
-    int legenda = s.rete ? 1 : 0;
-    if (s.ombra && u != nullptr) {
-        // The units' weights of the frame: a trainer's at the end of its epoch (the start's for
-        // epoch 0), a classifier's own.
-        rete_del_piano rete{numero_unita(s), {}};
-        for (int i = 0; i < rete.numero; i++) rete.p[i] = u[i];
-        scena_ombreggiata(b, s.tipo, legenda, &rete);
-    } else {
-        cls(b, s.tipo, legenda);
+    fondo_piano(b, s, u, {0, 0, LARGHEZZA_FOTOGRAMMA, ALTEZZA_FOTOGRAMMA});
+    if (s.spiega) {
+        disegna_tacche_ingressi(b);
+        disegna_spiegazione(b, s, u, POSTI_PIANO);
     }
+    disegna_assi(b);
+    disegna_punti(b, s.tipo, s.lingua);
+    disegna_legenda(b, s.rete ? 1 : 0, s.lingua);
     if (!s.allenatore || epoca < 0) {
         return;
     }
@@ -154,47 +187,55 @@ void disegna_vista_piano(BITMAP* b, const scena& s, int epoca) {
         if (retta_dell_epoca(s, i, epoca, &r)) traccia_retta(b, r.m, r.q, s.linee[i].colore);
     }
     stampa_epoca(b, epoca);
+    punto ingressi[NUM_CAMPIONI];
+    ingressi_dei_campioni(ingressi);
+    disegna_anelli(b, MAPPA_INGRESSI, s, u, ingressi);
 }
 
-parti_cambiate segna_vista_piano(BITMAP* b, const scena&, punto p, int colore) {
-    return {1, {segna_nella(b, MAPPA_INGRESSI, p, colore), {}}};
+parti_cambiate segna_vista_piano(BITMAP* b, const scena& s, punto p, int colore) {
+    return {
+        2,
+        {segna_nella(b, MAPPA_INGRESSI, p, colore), aggiorna_conteggi(b, s, POSTI_PIANO, fondo_piano), {}}};
 }
 
 void disegna_vista_nascosto(BITMAP* b, const scena& s, int epoca) {
     const percettrone* u = unita_del_fotogramma(s, epoca);
     // Without the frame's weights there is no output to shade by, no line and no image.
-    if (s.ombra && u != nullptr) {
-        ombreggia(b, rete_del_piano{1, {u[2], {}, {}}}, MAPPA_NASCOSTA);
-    } else {
-        clear_to_color(b, colore_bianco());
-    }
+    fondo_nascosto(b, s, u, {0, 0, LARGHEZZA_FOTOGRAMMA, ALTEZZA_FOTOGRAMMA});
+    disegna_spiegazione(b, s, u, POSTI_NASCOSTO);
     if (u != nullptr) {
         traccia_confine(b, MAPPA_NASCOSTA, u[2], colore_blu());
     }
     disegna_assi_graduati(b, MAPPA_NASCOSTA, "y1", colore_rosso(), "y2", colore_verde());
+    punto dove[NUM_CAMPIONI];
     if (u != nullptr) {
-        punto dove[NUM_CAMPIONI];
         immagini_dei_campioni(u, dove);
         disegna_campioni(b, MAPPA_NASCOSTA, s.tipo, dove);
     }
     disegna_etichette(b, s, epoca);
+    if (u != nullptr) disegna_anelli(b, MAPPA_NASCOSTA, s, u, dove);
 }
 
 parti_cambiate segna_vista_nascosto(BITMAP* b, const scena& s, punto p, int colore) {
-    return {1, {segna_nella(b, MAPPA_NASCOSTA, immagine_nascosta(s.unita, p), colore), {}}};
+    return {2,
+            {segna_nella(b, MAPPA_NASCOSTA, immagine_nascosta(s.unita, p), colore),
+             aggiorna_conteggi(b, s, POSTI_NASCOSTO, fondo_nascosto),
+             {}}};
 }
 
 void disegna_vista_curva(BITMAP* b, const scena& s, int epoca) {
     clear_to_color(b, colore_bianco());
+    disegna_spiegazione(b, s, unita_del_fotogramma(s, epoca), POSTI_CURVA);
     int colore = s.linee[numero_unita(s) - 1].colore;
     if (s.registro != nullptr && s.registro->size() > 1) {
         const registro_epoche& r = *s.registro;
         int epoche = static_cast<int>(r.size()) - 1;
         scala sc = scala_della_corsa(r);
-        disegna_assi_curva(b, epoche, sc);
+        disegna_assi_curva(b, epoche, sc, s.lingua);
         int ultima = std::min(epoca, epoche);
         auto punto_di = [&](int e) {
-            return pixel{colonna_curva(e, epoche), riga_curva(r[static_cast<std::size_t>(e)].errore, sc.massimo)};
+            return pixel{colonna_curva(e, epoche),
+                         riga_curva(r[static_cast<std::size_t>(e)].errore, sc.massimo)};
         };
         for (int e = 1; e <= ultima; e++) {
             pixel da = punto_di(std::max(1, e - 1));
@@ -205,8 +246,8 @@ void disegna_vista_curva(BITMAP* b, const scena& s, int epoca) {
             pixel a = punto_di(ultima);
             circlefill(b, a.colonna, a.riga, 3, colore);
             std::string valore = testo_errore(r[static_cast<std::size_t>(ultima)].errore);
-            scrivi_testo(b, valore.c_str(), CURVA_DESTRA - 8 * static_cast<int>(valore.size()), CURVA_ALTO - 24,
-                         colore);
+            scrivi_testo(b, valore.c_str(), CURVA_DESTRA - 8 * static_cast<int>(valore.size()),
+                         CURVA_ALTO - 24, colore);
         }
     }
     disegna_etichette(b, s, epoca);

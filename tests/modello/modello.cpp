@@ -39,16 +39,111 @@ void scrivi(BITMAP* b, const char* testo, int colonna, int riga, supporto::rgb c
     textout_ex(b, font, testo, colonna, riga, colore(c), -1);
 }
 
+// A word of the window: Italian, or English with `a.inglese`.
+const char* parola(const aggiunte& a, const char* italiano, const char* inglese) {
+    return a.inglese ? inglese : italiano;
+}
+
 // The legend of one unit (flag 0) or three.
-void disegna_legenda(BITMAP* b, int legenda) {
+void disegna_legenda(BITMAP* b, int legenda, const aggiunte& a = {}) {
     using namespace supporto;
     if (legenda == 0) {
-        scrivi(b, "Percettrone", 10, 10, ROSSO);
+        scrivi(b, parola(a, "Percettrone", "Perceptron"), 10, 10, ROSSO);
     } else {
-        scrivi(b, "Percettrone 1", 10, 10, ROSSO);
-        scrivi(b, "Percettrone 2", 10, 20, VERDE);
-        scrivi(b, "Percettrone out", 10, 30, BLU);
+        scrivi(b, parola(a, "Percettrone 1", "Perceptron 1"), 10, 10, ROSSO);
+        scrivi(b, parola(a, "Percettrone 2", "Perceptron 2"), 10, 20, VERDE);
+        scrivi(b, parola(a, "Percettrone out", "Perceptron out"), 10, 30, BLU);
     }
+}
+
+const supporto::rgb MAGENTA = 0xFF00FF;
+
+std::string sei_decimali(double v) {
+    char t[64];
+    std::snprintf(t, sizeof t, "%.6f", v);
+    return t;
+}
+
+// Where --explain writes in a view: the count, the first unit's weights and the step to the
+// next unit's, the tints' legend (none: column -1).
+struct posti {
+    int colonna_conto, riga_conto;
+    int colonna_unita, riga_unita, passo_colonna, passo_riga;
+    int colonna_tinte, riga_tinte;
+};
+const posti POSTI_PIANO{10, 50, 10, 75, 0, 35, 10, 520};
+const posti POSTI_NASCOSTO{680, 50, 680, 75, 0, 35, 680, 420};
+const posti POSTI_PIANI{10, 480, 10, 505, 140, 0, 450, 480};
+const posti POSTI_CURVA{450, 570, 10, 570, 140, 0, -1, -1};
+
+bool sbagliato(const aggiunte& a, const int tabella[4], int i) {
+    return previsione(uscita_unita(a.unita, INGRESSI[i][0], INGRESSI[i][1])) != tabella[i];
+}
+
+// --explain's texts: the tints' legend (with the shade), the count, the weights.
+void testi_spiegazione(BITMAP* b, const aggiunte& a, const int tabella[4], bool ombra, const posti& p) {
+    using namespace supporto;
+    if (!a.spiega || a.unita.empty()) return;
+    if (ombra && p.colonna_tinte >= 0) {
+        scrivi(b, parola(a, "uscita:", "output:"), p.colonna_tinte, p.riga_tinte, NERO);
+        const std::pair<const char*, rgb> tinte[6] = {{"0.8 - 1", 0x7DFF7D},   {"0.6 - 0.8", 0xB6FFB6},
+                                                      {"0.5 - 0.6", 0xEBFFB6}, {"0.4 - 0.5", 0xFFDBB6},
+                                                      {"0.2 - 0.4", 0xFFB6B6}, {"0 - 0.2", 0xFF7D7D}};
+        for (int k = 0; k < 6; k++) {
+            int c = p.colonna_tinte, r = p.riga_tinte + 12 + 10 * k;
+            rectfill(b, c, r, c + 7, r + 7, colore(tinte[k].second));
+            rect(b, c, r, c + 7, r + 7, colore(NERO));
+            scrivi(b, tinte[k].first, c + 12, r, NERO);
+        }
+    }
+    char testo[64];
+    if (a.allenatore) {
+        int giusti = 0;
+        for (int i = 0; i < 4; i++) giusti += sbagliato(a, tabella, i) ? 0 : 1;
+        std::snprintf(testo, sizeof testo, a.inglese ? "right: %d of 4" : "giusti: %d su 4", giusti);
+        scrivi(b, testo, p.colonna_conto, p.riga_conto, NERO);
+    } else {
+        std::snprintf(testo, sizeof testo, a.inglese ? "points 1: %d" : "punti 1: %d", a.uno);
+        scrivi(b, testo, p.colonna_conto, p.riga_conto, VERDE);
+        std::snprintf(testo, sizeof testo, a.inglese ? "points 0: %d" : "punti 0: %d", a.zero);
+        scrivi(b, testo, p.colonna_conto, p.riga_conto + 10, ROSSO);
+    }
+    const rgb colori[3] = {ROSSO, VERDE, BLU};
+    for (size_t u = 0; u < a.unita.size(); u++) {
+        int c = p.colonna_unita + static_cast<int>(u) * p.passo_colonna;
+        int r = p.riga_unita + static_cast<int>(u) * p.passo_riga;
+        scrivi(b, ("W1: " + sei_decimali(a.unita[u].w1)).c_str(), c, r, colori[u]);
+        scrivi(b, ("W2: " + sei_decimali(a.unita[u].w2)).c_str(), c, r + 10, colori[u]);
+        scrivi(b, ("bias: " + sei_decimali(a.unita[u].bias)).c_str(), c, r + 20, colori[u]);
+    }
+}
+
+// The rings round a trainer's samples predicted wrong, at the pixels (c[i], r[i]).
+void anelli(BITMAP* b, const aggiunte& a, const int tabella[4], const int c[4], const int r[4]) {
+    if (!a.spiega || !a.allenatore || a.unita.empty()) return;
+    for (int i = 0; i < 4; i++)
+        if (sbagliato(a, tabella, i)) circle(b, c[i], r[i], 6, colore(MAGENTA));
+}
+
+// The input plane's ticks at x1 = -3 ... 3 and x2 = -2 ... 2 (not 0), their labels, "x1", "x2".
+void tacche_ingressi(BITMAP* b) {
+    using namespace supporto;
+    for (int x = -3; x <= 3; x++) {
+        if (x == 0) continue;
+        std::string t = std::to_string(x);
+        int c = 400 + 100 * x;
+        line(b, c, 301, c, 305, colore(NERO));
+        scrivi(b, t.c_str(), c - 4 * static_cast<int>(t.size()), 310, NERO);
+    }
+    for (int y = -2; y <= 2; y++) {
+        if (y == 0) continue;
+        std::string t = std::to_string(y);
+        int r = 300 - 100 * y;
+        line(b, 395, r, 399, r, colore(NERO));
+        scrivi(b, t.c_str(), 390 - 8 * static_cast<int>(t.size()), r - 4, NERO);
+    }
+    scrivi(b, "x1", 776, 286, NERO);
+    scrivi(b, "x2", 408, 4, NERO);
 }
 
 // Every pixel in the tint of the units' output at its point: 100 pixels a unit, the origin at
@@ -66,23 +161,27 @@ void ombreggia(BITMAP* b, const std::vector<pesi>& unita) {
 // White ground (or the shade of `ombra`), black axes and "0", the red "Epoca:" with no number,
 // the gate's discs and name (none without a name), and the legend.
 void disegna_scena(BITMAP* b, const std::string& porta, const int tabella[4], int legenda,
-                   const std::vector<pesi>& ombra = {}) {
+                   const std::vector<pesi>& ombra = {}, const aggiunte& a = {}) {
     using namespace supporto;
     if (ombra.empty()) {
         clear_to_color(b, colore(BIANCO));
     } else {
         ombreggia(b, ombra);
     }
+    if (a.spiega) {
+        tacche_ingressi(b);
+        testi_spiegazione(b, a, tabella, !ombra.empty(), POSTI_PIANO);
+    }
     line(b, 400, 0, 400, 599, colore(NERO));
     line(b, 0, 300, 799, 300, colore(NERO));
     scrivi(b, "0", 390, 305, NERO);
-    scrivi(b, "Epoca:", 700, 20, ROSSO);
+    scrivi(b, parola(a, "Epoca:", "Epoch:"), 700, 20, ROSSO);
     const int centri[4][2] = {{400, 300}, {400, 200}, {500, 300}, {500, 200}};
     for (int i = 0; i < 4 && !porta.empty(); i++) {
         circlefill(b, centri[i][0], centri[i][1], 3, colore(tabella[i] == 1 ? VERDE : ROSSO));
     }
     scrivi(b, porta.c_str(), 750, 10, NERO);
-    disegna_legenda(b, legenda);
+    disegna_legenda(b, legenda, a);
 }
 
 // The window's pixels read off the bitmap, which is then freed.
@@ -198,9 +297,9 @@ int riga_di(double y) {
 }
 
 supporto::Immagine fotogramma(const classificatore& c, const std::vector<punto_classificato>& punti,
-                              bool ombra) {
+                              bool ombra, const aggiunte& a) {
     BITMAP* b = finestra_in_memoria();
-    disegna_scena(b, c.porta, c.tabella, c.legenda, ombra ? c.unita : std::vector<pesi>{});
+    disegna_scena(b, c.porta, c.tabella, c.legenda, ombra ? c.unita : std::vector<pesi>{}, a);
     for (const punto_classificato& p : punti) {
         circlefill(b, colonna_di(p.x1), riga_di(p.x2), 1,
                    colore(p.previsione == 1 ? supporto::VERDE : supporto::ROSSO));
@@ -219,11 +318,13 @@ supporto::Immagine scena(int porta, int legenda) {
 
 supporto::Immagine fotogramma_riproduzione(const std::string& porta, const int tabella[4], int legenda,
                                            const std::vector<tratto>& tratti, int epoca,
-                                           const std::vector<pesi>& ombra) {
+                                           const std::vector<pesi>& ombra, const aggiunte& a) {
     BITMAP* b = finestra_in_memoria();
-    disegna_scena(b, porta, tabella, legenda, ombra);
+    disegna_scena(b, porta, tabella, legenda, ombra, a);
     for (const tratto& t : tratti) line(b, t.c0, t.r0, t.c1, t.r1, colore(t.colore));
     scrivi(b, std::to_string(epoca).c_str(), 750, 20, supporto::ROSSO);
+    const int c[4] = {400, 400, 500, 500}, r[4] = {300, 200, 300, 200};
+    anelli(b, a, tabella, c, r);
     return copia_e_libera(b);
 }
 
@@ -231,9 +332,9 @@ namespace {
 
 // Where the views other than the input plane keep the input plane's labels: the legend, "Epoca:"
 // with the number (none when negative), the gate's name.
-void etichette_di_vista(BITMAP* b, int porta, int legenda, int epoca) {
-    disegna_legenda(b, legenda);
-    scrivi(b, "Epoca:", 700, 20, supporto::ROSSO);
+void etichette_di_vista(BITMAP* b, int porta, int legenda, int epoca, const aggiunte& a) {
+    disegna_legenda(b, legenda, a);
+    scrivi(b, parola(a, "Epoca:", "Epoch:"), 700, 20, supporto::ROSSO);
     if (epoca >= 0) scrivi(b, std::to_string(epoca).c_str(), 750, 20, supporto::ROSSO);
     scrivi(b, nome_porta(porta), 750, 10, supporto::NERO);
 }
@@ -250,7 +351,13 @@ int riga_nascosta(double y2) {
 
 int larghezza_testo(const char* t) { return 8 * static_cast<int>(std::strlen(t)); }
 
-void disegna_piano_nascosto(BITMAP* b, int porta, const std::vector<pesi>& rete, int epoca, bool ombra) {
+// The gate's four targets.
+void tabella_di(int porta, int tabella[4]) {
+    for (int i = 0; i < 4; i++) tabella[i] = bersaglio(porta, i);
+}
+
+void disegna_piano_nascosto(BITMAP* b, int porta, const std::vector<pesi>& rete, int epoca, bool ombra,
+                            const aggiunte& a) {
     using namespace supporto;
     const pesi& o = rete[2];
     if (!ombra) clear_to_color(b, colore(BIANCO));
@@ -259,6 +366,9 @@ void disegna_piano_nascosto(BITMAP* b, int porta, const std::vector<pesi>& rete,
         for (int c = 0; c < LARGHEZZA; c++)
             putpixel(b, c, r, colore(tinta(sigmoide((c - 150) / 500.0, y2, o))));
     }
+    int tabella[4];
+    tabella_di(porta, tabella);
+    testi_spiegazione(b, a, tabella, ombra, POSTI_NASCOSTO);
     for (int c = 150; c < 650; c++)
         for (int r = 50; r < 550; r++) {
             int positivi = 0;
@@ -293,23 +403,26 @@ void disegna_piano_nascosto(BITMAP* b, int porta, const std::vector<pesi>& rete,
         std::string nome = std::to_string(INGRESSI[i][0]) + "," + std::to_string(INGRESSI[i][1]);
         scrivi(b, nome.c_str(), c[i] + 6, r[i] - 12, NERO);
     }
-    etichette_di_vista(b, porta, 1, epoca);
+    etichette_di_vista(b, porta, 1, epoca, a);
+    anelli(b, a, tabella, c, r);
 }
 
 }  // namespace
 
-supporto::Immagine piano_nascosto(int porta, const std::vector<pesi>& rete, int epoca, bool ombra) {
+supporto::Immagine piano_nascosto(int porta, const std::vector<pesi>& rete, int epoca, bool ombra,
+                                  const aggiunte& a) {
     BITMAP* b = finestra_in_memoria();
-    disegna_piano_nascosto(b, porta, rete, epoca, ombra);
+    disegna_piano_nascosto(b, porta, rete, epoca, ombra, a);
     return copia_e_libera(b);
 }
 
 supporto::Immagine piano_nascosto_classificatore(const classificatore& c,
-                                                 const std::vector<punto_classificato>& punti, bool ombra) {
+                                                 const std::vector<punto_classificato>& punti, bool ombra,
+                                                 const aggiunte& a) {
     BITMAP* b = finestra_in_memoria();
     int porta = 0;
     while (c.porta != nome_porta(porta)) porta++;
-    disegna_piano_nascosto(b, porta, c.unita, -1, ombra);
+    disegna_piano_nascosto(b, porta, c.unita, -1, ombra, a);
     for (const punto_classificato& p : punti) {
         double y1 = sigmoide(p.x1, p.x2, c.unita[0]);
         double y2 = sigmoide(p.x1, p.x2, c.unita[1]);
@@ -349,14 +462,16 @@ void assi_graduati(BITMAP* b, int c0, int r0, int sinistra, int basso, int destr
 
 void campioni(BITMAP* b, int porta, const int c[4], const int r[4]) {
     using namespace supporto;
-    for (int i = 0; i < 4; i++) circlefill(b, c[i], r[i], 3, colore(bersaglio(porta, i) == 1 ? VERDE : ROSSO));
+    for (int i = 0; i < 4; i++)
+        circlefill(b, c[i], r[i], 3, colore(bersaglio(porta, i) == 1 ? VERDE : ROSSO));
     for (int i = 0; i < 4; i++) {
         std::string nome = std::to_string(INGRESSI[i][0]) + "," + std::to_string(INGRESSI[i][1]);
         scrivi(b, nome.c_str(), c[i] + 6, r[i] - 12, NERO);
     }
 }
 
-void disegna_piani(BITMAP* b, int porta, const std::vector<pesi>& rete, int epoca, bool ombra) {
+void disegna_piani(BITMAP* b, int porta, const std::vector<pesi>& rete, int epoca, bool ombra,
+                   const aggiunte& a) {
     using namespace supporto;
     const pesi& o = rete[2];
     if (ombra) {
@@ -369,6 +484,9 @@ void disegna_piani(BITMAP* b, int porta, const std::vector<pesi>& rete, int epoc
     } else {
         clear_to_color(b, colore(BIANCO));
     }
+    int tabella[4];
+    tabella_di(porta, tabella);
+    testi_spiegazione(b, a, tabella, ombra, POSTI_PIANI);
     // The grid: straight on the left, through the two input-side units on the right.
     for (int g = 0; g <= 4; g++) {
         line(b, 100 + 50 * g, 200, 100 + 50 * g, 400, colore(GRIGIO));
@@ -394,8 +512,8 @@ void disegna_piani(BITMAP* b, int porta, const std::vector<pesi>& rete, int epoc
     for (int u = 0; u < 2; u++) {
         double m = -(rete[u].w1 / rete[u].w2);
         double q = -(rete[u].bias / rete[u].w2);
-        line(b, 50, 400 - static_cast<int>(200 * (m * -0.25 + q)), 350, 400 - static_cast<int>(200 * (m * 1.25 + q)),
-             colore(colori[u]));
+        line(b, 50, 400 - static_cast<int>(200 * (m * -0.25 + q)), 350,
+             400 - static_cast<int>(200 * (m * 1.25 + q)), colore(colori[u]));
     }
     set_clip_rect(b, 0, 0, LARGHEZZA - 1, ALTEZZA - 1);
     for (int c = 450; c < 750; c++)
@@ -403,7 +521,8 @@ void disegna_piani(BITMAP* b, int porta, const std::vector<pesi>& rete, int epoc
             int positivi = 0;
             for (int di = 0; di < 2; di++)
                 for (int dj = 0; dj < 2; dj++)
-                    positivi += o.bias + (o.w1 * ((c - 450 + di) / 300.0) + o.w2 * ((449 - r + dj) / 300.0)) >= 0;
+                    positivi +=
+                        o.bias + (o.w1 * ((c - 450 + di) / 300.0) + o.w2 * ((449 - r + dj) / 300.0)) >= 0;
             if (positivi != 0 && positivi != 4) putpixel(b, c, r, colore(BLU));
         }
     int cs[4], rs[4], cd[4], rd[4];
@@ -416,39 +535,44 @@ void disegna_piani(BITMAP* b, int porta, const std::vector<pesi>& rete, int epoc
     }
     campioni(b, porta, cs, rs);
     campioni(b, porta, cd, rd);
-    etichette_di_vista(b, porta, 1, epoca);
+    etichette_di_vista(b, porta, 1, epoca, a);
+    anelli(b, a, tabella, cs, rs);
+    anelli(b, a, tabella, cd, rd);
 }
 
 }  // namespace
 
-supporto::Immagine piani(int porta, const std::vector<pesi>& rete, int epoca, bool ombra) {
+supporto::Immagine piani(int porta, const std::vector<pesi>& rete, int epoca, bool ombra, const aggiunte& a) {
     BITMAP* b = finestra_in_memoria();
-    disegna_piani(b, porta, rete, epoca, ombra);
+    disegna_piani(b, porta, rete, epoca, ombra, a);
     return copia_e_libera(b);
 }
 
 supporto::Immagine piani_classificatore(const classificatore& c, const std::vector<punto_classificato>& punti,
-                                        bool ombra) {
+                                        bool ombra, const aggiunte& a) {
     BITMAP* b = finestra_in_memoria();
     int porta = 0;
     while (c.porta != nome_porta(porta)) porta++;
-    disegna_piani(b, porta, c.unita, -1, ombra);
+    disegna_piani(b, porta, c.unita, -1, ombra, a);
     for (const punto_classificato& p : punti) {
         int tinta = colore(p.previsione == 1 ? supporto::VERDE : supporto::ROSSO);
         set_clip_rect(b, 50, 150, 349, 449);
         circlefill(b, colonna_sinistra(p.x1), riga_sinistra(p.x2), 1, tinta);
         set_clip_rect(b, 450, 150, 749, 449);
-        circlefill(b, colonna_destra(sigmoide(p.x1, p.x2, c.unita[0])), riga_destra(sigmoide(p.x1, p.x2, c.unita[1])), 1,
-                   tinta);
+        circlefill(b, colonna_destra(sigmoide(p.x1, p.x2, c.unita[0])),
+                   riga_destra(sigmoide(p.x1, p.x2, c.unita[1])), 1, tinta);
     }
     return copia_e_libera(b);
 }
 
 supporto::Immagine curva(int porta, int legenda, const std::vector<double>& errori, int epoca,
-                         supporto::rgb tinta) {
+                         supporto::rgb tinta, const aggiunte& a) {
     using namespace supporto;
     BITMAP* b = finestra_in_memoria();
     clear_to_color(b, colore(BIANCO));
+    int tabella[4];
+    tabella_di(porta, tabella);
+    testi_spiegazione(b, a, tabella, false, POSTI_CURVA);
     const int n = static_cast<int>(errori.size()) - 1;
     double massimo = 0;
     for (int e = 1; e <= n; e++) massimo = std::max(massimo, errori[static_cast<size_t>(e)]);
@@ -476,8 +600,9 @@ supporto::Immagine curva(int porta, int legenda, const std::vector<double>& erro
         line(b, 95, r, 99, r, colore(NERO));
         scrivi(b, testo, 90 - larghezza_testo(testo), r - 4, NERO);
     }
-    scrivi(b, "epoca", 700, 545, NERO);
-    scrivi(b, "errore dell'epoca: somma di errore^2 / 2", 60, 56, NERO);
+    scrivi(b, parola(a, "epoca", "epoch"), 700, 545, NERO);
+    scrivi(b, parola(a, "errore dell'epoca: somma di errore^2 / 2", "epoch's error: sum of error^2 / 2"), 60,
+           56, NERO);
     for (int e = 1; e <= epoca; e++) {
         int da = std::max(1, e - 1);
         line(b, colonna(da), riga(da), colonna(e), riga(e), colore(tinta));
@@ -488,7 +613,7 @@ supporto::Immagine curva(int porta, int legenda, const std::vector<double>& erro
         std::snprintf(valore, sizeof valore, "E = %.6f", errori[static_cast<size_t>(epoca)]);
         scrivi(b, valore, 740 - larghezza_testo(valore), 56, tinta);
     }
-    etichette_di_vista(b, porta, legenda, epoca);
+    etichette_di_vista(b, porta, legenda, epoca, a);
     return copia_e_libera(b);
 }
 

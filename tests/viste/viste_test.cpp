@@ -77,8 +77,8 @@ caso_vista unita_curva(const char* nome, int porta, unsigned seme) {
 // its pout's output with --shade); with `piani`, in the two planes side by side.
 caso_vista classificatore_nascosto(const char* nome, int porta, unsigned seme, bool ombra = false,
                                    bool piani = false) {
-    std::vector<std::string> argomenti = {"--view",          piani ? "planes" : "hidden", "--gate",
-                                          nome_porta(porta), "--seed",                    std::to_string(seme)};
+    std::vector<std::string> argomenti = {"--view", piani ? "planes" : "hidden", "--gate", nome_porta(porta),
+                                          "--seed", std::to_string(seme)};
     if (ombra) argomenti.push_back("--shade");
     return {nome, programma("net_classifier"), argomenti,
             [porta, seme, ombra, piani] {
@@ -92,6 +92,46 @@ caso_vista classificatore_nascosto(const char* nome, int porta, unsigned seme, b
             [seme] {
                 std::string s;
                 for (const auto& p : modello::punti(modello::net_classifier(), seme)) s += modello::riga(p);
+                return s;
+            }};
+}
+
+// A classifier's points under --explain: its weights, and its counts of points 1 and 0.
+modello::aggiunte spiegazione_del_classificatore(const modello::classificatore& c,
+                                                 const std::vector<modello::punto_classificato>& punti) {
+    modello::aggiunte a;
+    a.spiega = true;
+    a.allenatore = false;
+    a.unita = c.unita;
+    for (const modello::punto_classificato& p : punti) (p.previsione == 1 ? a.uno : a.zero)++;
+    return a;
+}
+
+// A classifier with --explain in a view ("plane", "hidden", "planes") over a gate's scene.
+caso_vista classificatore_spiegato(const char* nome, bool rete, const char* vista, int porta, unsigned seme,
+                                   bool ombra) {
+    std::vector<std::string> argomenti = {
+        "--explain", "--view", vista, "--gate", nome_porta(porta), "--seed", std::to_string(seme)};
+    if (ombra) argomenti.push_back("--shade");
+    std::string v = vista;
+    auto classificatore = [rete, porta] {
+        modello::classificatore c = rete ? modello::net_classifier() : modello::unit_classifier();
+        c.porta = nome_porta(porta);
+        for (int i = 0; i < 4; i++) c.tabella[i] = bersaglio(porta, i);
+        return c;
+    };
+    return {nome, programma(rete ? "net_classifier" : "unit_classifier"), argomenti,
+            [classificatore, seme, ombra, v] {
+                modello::classificatore c = classificatore();
+                std::vector<modello::punto_classificato> punti = modello::punti(c, seme);
+                modello::aggiunte a = spiegazione_del_classificatore(c, punti);
+                if (v == "hidden") return modello::piano_nascosto_classificatore(c, punti, ombra, a);
+                if (v == "planes") return modello::piani_classificatore(c, punti, ombra, a);
+                return modello::fotogramma(c, punti, ombra, a);
+            },
+            [classificatore, seme] {
+                std::string s;
+                for (const auto& p : modello::punti(classificatore(), seme)) s += modello::riga(p);
                 return s;
             }};
 }
@@ -120,24 +160,33 @@ TEST_P(UltimoQuadro, ExactAgainstTheModel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Viste, UltimoQuadro,
-    ::testing::Values(rete_nascosta("NetTrainerXorHidden", 2, "net_trainer_porta_XOR"),
-                      rete_nascosta("NetTrainerOrHidden", 1, "net_trainer_porta_OR"),
-                      caso_vista{"NetTrainerXorCurve",
-                                 variante("net_trainer_porta_XOR"),
-                                 {"--view", "curve", "--pause", "0"},
-                                 [] {
-                                     corsa_rete c = simula_net_trainer(2);
-                                     return modello::curva(2, 1, c.errori, c.epoche, BLU);
-                                 },
-                                 [] { return simula_net_trainer(2).testo; }},
-                      unita_curva("UnitTrainerAndCurve", 0, 2), unita_curva("UnitTrainerOrCurve", 1, 1),
-                      classificatore_nascosto("NetClassifierXorHidden", 2, 7),
-                      classificatore_nascosto("NetClassifierAndHidden", 0, 3),
-                      classificatore_nascosto("NetClassifierXorHiddenShaded", 2, 4, true),
-                      rete_piani("NetTrainerXorPlanes", 2, "net_trainer_porta_XOR"),
-                      rete_piani("NetTrainerOrPlanes", 1, "net_trainer_porta_OR"),
-                      classificatore_nascosto("NetClassifierXorPlanes", 2, 7, false, true),
-                      classificatore_nascosto("NetClassifierAndPlanesShaded", 0, 3, true, true)),
+    ::testing::Values(
+        rete_nascosta("NetTrainerXorHidden", 2, "net_trainer_porta_XOR"),
+        rete_nascosta("NetTrainerOrHidden", 1, "net_trainer_porta_OR"),
+        caso_vista{"NetTrainerXorCurve",
+                   variante("net_trainer_porta_XOR"),
+                   {"--view", "curve", "--pause", "0"},
+                   [] {
+                       corsa_rete c = simula_net_trainer(2);
+                       return modello::curva(2, 1, c.errori, c.epoche, BLU);
+                   },
+                   [] { return simula_net_trainer(2).testo; }},
+        unita_curva("UnitTrainerAndCurve", 0, 2), unita_curva("UnitTrainerOrCurve", 1, 1),
+        classificatore_nascosto("NetClassifierXorHidden", 2, 7),
+        classificatore_nascosto("NetClassifierAndHidden", 0, 3),
+        classificatore_nascosto("NetClassifierXorHiddenShaded", 2, 4, true),
+        rete_piani("NetTrainerXorPlanes", 2, "net_trainer_porta_XOR"),
+        rete_piani("NetTrainerOrPlanes", 1, "net_trainer_porta_OR"),
+        classificatore_nascosto("NetClassifierXorPlanes", 2, 7, false, true),
+        classificatore_nascosto("NetClassifierAndPlanesShaded", 0, 3, true, true),
+        classificatore_spiegato("UnitClassifierExplained", false, "plane", 1, 2, false),
+        classificatore_spiegato("UnitClassifierXorExplainedShaded", false, "plane", 2, 3, true),
+        classificatore_spiegato("NetClassifierExplained", true, "plane", 0, 4, false),
+        classificatore_spiegato("NetClassifierXorExplainedShaded", true, "plane", 2, 5, true),
+        classificatore_spiegato("NetClassifierHiddenExplained", true, "hidden", 2, 6, false),
+        classificatore_spiegato("NetClassifierHiddenExplainedShaded", true, "hidden", 2, 6, true),
+        classificatore_spiegato("NetClassifierPlanesExplained", true, "planes", 2, 7, false),
+        classificatore_spiegato("NetClassifierPlanesExplainedShaded", true, "planes", 0, 8, true)),
     [](const ::testing::TestParamInfo<caso_vista>& i) { return std::string(i.param.nome); });
 
 // The model itself, on facts worked out by hand: the hidden plane's mapping, and a curve's
@@ -179,7 +228,8 @@ TEST(Viste, ModelKnownPlanesPixels) {
     // the right half pout's at its (y1, y2); both halves meet on columns 399 and 400.
     Immagine ombra = modello::piani(2, rete_di(c.pesi[0]), 0, true);
     EXPECT_EQ(ombra.at(10, 100), modello::tinta(modello::uscita_unita(rete_di(c.pesi[0]), -0.45, 1.5)));
-    EXPECT_EQ(ombra.at(400, 590), modello::tinta(modello::sigmoide(-50 / 300.0, -140 / 300.0, rete_di(c.pesi[0])[2])));
+    EXPECT_EQ(ombra.at(400, 590),
+              modello::tinta(modello::sigmoide(-50 / 300.0, -140 / 300.0, rete_di(c.pesi[0])[2])));
 }
 
 namespace {
@@ -232,93 +282,208 @@ TEST_P(FileDiVista, ExactAgainstTheModel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Viste, FileDiVista,
-    ::testing::Values(caso_file{"NetTrainerXorHiddenPicture",
-                                variante("net_trainer_porta_XOR"),
-                                {"--no-window", "--view", "hidden", "--save"},
-                                [] {
-                                    corsa_rete c = simula_net_trainer(2);
-                                    return std::vector<Immagine>{
-                                        modello::piano_nascosto(2, rete_di(c.pesi.back()), c.epoche)};
-                                }},
-                      caso_file{"NetTrainerXorHiddenShadedPicture",
-                                variante("net_trainer_porta_XOR"),
-                                {"--no-window", "--view", "hidden", "--shade", "--save"},
-                                [] {
-                                    corsa_rete c = simula_net_trainer(2);
-                                    return std::vector<Immagine>{
-                                        modello::piano_nascosto(2, rete_di(c.pesi.back()), c.epoche, true)};
-                                }},
-                      caso_file{"NetTrainerOrHiddenFilm",
-                                variante("net_trainer_porta_OR"),
-                                {"--no-window", "--view", "hidden", "--pause", "20", "--film"},
-                                [] {
-                                    corsa_rete c = simula_net_trainer(1);
-                                    std::vector<Immagine> v;
-                                    // A film begins at the start, epoch 0.
-                                    for (int e = 0; e <= c.epoche; e++)
-                                        v.push_back(modello::piano_nascosto(
-                                            1, rete_di(c.pesi[static_cast<size_t>(e)]), e));
-                                    return v;
-                                }},
-                      caso_file{"NetTrainerXorPlanesShadedPicture",
-                                variante("net_trainer_porta_XOR"),
-                                {"--no-window", "--view", "planes", "--shade", "--save"},
-                                [] {
-                                    corsa_rete c = simula_net_trainer(2);
-                                    return std::vector<Immagine>{
-                                        modello::piani(2, rete_di(c.pesi.back()), c.epoche, true)};
-                                }},
-                      caso_file{"NetTrainerOrPlanesFilm",
-                                variante("net_trainer_porta_OR"),
-                                {"--no-window", "--view", "planes", "--pause", "20", "--film"},
-                                [] {
-                                    corsa_rete c = simula_net_trainer(1);
-                                    std::vector<Immagine> v;
-                                    for (int e = 0; e <= c.epoche; e++)
-                                        v.push_back(modello::piani(1, rete_di(c.pesi[static_cast<size_t>(e)]), e));
-                                    return v;
-                                }},
-                      caso_file{"NetTrainerAndPlanesShadedFilm",
-                                programma("net_trainer"),
-                                {"--no-window", "--view", "planes", "--shade", "--pause", "20", "--film"},
-                                [] {
-                                    // AND is learnt at once from the fixed start: the start and one epoch.
-                                    corsa_rete c = simula_net_trainer(0);
-                                    std::vector<Immagine> v;
-                                    for (int e = 0; e <= c.epoche; e++)
-                                        v.push_back(
-                                            modello::piani(0, rete_di(c.pesi[static_cast<size_t>(e)]), e, true));
-                                    return v;
-                                }},
-                      caso_file{"NetClassifierPlanesPicture",
-                                programma("net_classifier"),
-                                {"--no-window", "--gate", "XOR", "--seed", "5", "--view", "planes", "--save"},
-                                [] {
-                                    modello::classificatore c = modello::net_classifier();
-                                    c.porta = "XOR";
-                                    for (int i = 0; i < 4; i++) c.tabella[i] = bersaglio(2, i);
-                                    return std::vector<Immagine>{
-                                        modello::piani_classificatore(c, modello::punti(c, 5))};
-                                }},
-                      caso_file{"UnitTrainerAndCurveFilm",
-                                programma("unit_trainer"),
-                                {"--no-window", "--seed", "2", "--view", "curve", "--pause", "20", "--film"},
-                                [] { return curve_di_unita(0, 2, 0); }},
-                      caso_file{"UnitTrainerNorCurvePicture",
-                                programma("unit_trainer"),
-                                {"--no-window", "--gate", "NOR", "--seed", "9", "--view", "curve", "--save"},
-                                [] { return curve_di_unita(4, 9); }},
-                      caso_file{"NetClassifierHiddenPicture",
-                                programma("net_classifier"),
-                                {"--no-window", "--gate", "XOR", "--seed", "5", "--view", "hidden", "--save"},
-                                [] {
-                                    modello::classificatore c = modello::net_classifier();
-                                    c.porta = "XOR";
-                                    for (int i = 0; i < 4; i++) c.tabella[i] = bersaglio(2, i);
-                                    return std::vector<Immagine>{
-                                        modello::piano_nascosto_classificatore(c, modello::punti(c, 5))};
-                                }}),
+    ::testing::Values(
+        caso_file{"NetTrainerXorHiddenPicture",
+                  variante("net_trainer_porta_XOR"),
+                  {"--no-window", "--view", "hidden", "--save"},
+                  [] {
+                      corsa_rete c = simula_net_trainer(2);
+                      return std::vector<Immagine>{
+                          modello::piano_nascosto(2, rete_di(c.pesi.back()), c.epoche)};
+                  }},
+        caso_file{"NetTrainerXorHiddenShadedPicture",
+                  variante("net_trainer_porta_XOR"),
+                  {"--no-window", "--view", "hidden", "--shade", "--save"},
+                  [] {
+                      corsa_rete c = simula_net_trainer(2);
+                      return std::vector<Immagine>{
+                          modello::piano_nascosto(2, rete_di(c.pesi.back()), c.epoche, true)};
+                  }},
+        caso_file{"NetTrainerOrHiddenFilm",
+                  variante("net_trainer_porta_OR"),
+                  {"--no-window", "--view", "hidden", "--pause", "20", "--film"},
+                  [] {
+                      corsa_rete c = simula_net_trainer(1);
+                      std::vector<Immagine> v;
+                      // A film begins at the start, epoch 0.
+                      for (int e = 0; e <= c.epoche; e++)
+                          v.push_back(modello::piano_nascosto(1, rete_di(c.pesi[static_cast<size_t>(e)]), e));
+                      return v;
+                  }},
+        caso_file{"NetTrainerXorPlanesShadedPicture",
+                  variante("net_trainer_porta_XOR"),
+                  {"--no-window", "--view", "planes", "--shade", "--save"},
+                  [] {
+                      corsa_rete c = simula_net_trainer(2);
+                      return std::vector<Immagine>{modello::piani(2, rete_di(c.pesi.back()), c.epoche, true)};
+                  }},
+        caso_file{"NetTrainerOrPlanesFilm",
+                  variante("net_trainer_porta_OR"),
+                  {"--no-window", "--view", "planes", "--pause", "20", "--film"},
+                  [] {
+                      corsa_rete c = simula_net_trainer(1);
+                      std::vector<Immagine> v;
+                      for (int e = 0; e <= c.epoche; e++)
+                          v.push_back(modello::piani(1, rete_di(c.pesi[static_cast<size_t>(e)]), e));
+                      return v;
+                  }},
+        caso_file{"NetTrainerAndPlanesShadedFilm",
+                  programma("net_trainer"),
+                  {"--no-window", "--view", "planes", "--shade", "--pause", "20", "--film"},
+                  [] {
+                      // AND is learnt at once from the fixed start: the start and one epoch.
+                      corsa_rete c = simula_net_trainer(0);
+                      std::vector<Immagine> v;
+                      for (int e = 0; e <= c.epoche; e++)
+                          v.push_back(modello::piani(0, rete_di(c.pesi[static_cast<size_t>(e)]), e, true));
+                      return v;
+                  }},
+        caso_file{"NetClassifierPlanesPicture",
+                  programma("net_classifier"),
+                  {"--no-window", "--gate", "XOR", "--seed", "5", "--view", "planes", "--save"},
+                  [] {
+                      modello::classificatore c = modello::net_classifier();
+                      c.porta = "XOR";
+                      for (int i = 0; i < 4; i++) c.tabella[i] = bersaglio(2, i);
+                      return std::vector<Immagine>{modello::piani_classificatore(c, modello::punti(c, 5))};
+                  }},
+        caso_file{"UnitTrainerAndCurveFilm",
+                  programma("unit_trainer"),
+                  {"--no-window", "--seed", "2", "--view", "curve", "--pause", "20", "--film"},
+                  [] { return curve_di_unita(0, 2, 0); }},
+        caso_file{"UnitTrainerNorCurvePicture",
+                  programma("unit_trainer"),
+                  {"--no-window", "--gate", "NOR", "--seed", "9", "--view", "curve", "--save"},
+                  [] { return curve_di_unita(4, 9); }},
+        caso_file{"NetClassifierHiddenPicture",
+                  programma("net_classifier"),
+                  {"--no-window", "--gate", "XOR", "--seed", "5", "--view", "hidden", "--save"},
+                  [] {
+                      modello::classificatore c = modello::net_classifier();
+                      c.porta = "XOR";
+                      for (int i = 0; i < 4; i++) c.tabella[i] = bersaglio(2, i);
+                      return std::vector<Immagine>{
+                          modello::piano_nascosto_classificatore(c, modello::punti(c, 5))};
+                  }}),
     [](const ::testing::TestParamInfo<caso_file>& i) { return std::string(i.param.nome); });
+
+// Every frame of a film with --explain rings exactly the samples that the model's weights of that
+// frame predict wrong: the ring's rightmost pixel, 6 right of the sample's, is magenta for those
+// and for no other (no other mark has that colour). The OR network in the hidden plane, whose
+// images move, and the OR unit in the input plane.
+TEST(Viste, FilmRingsAreTheSamplesPredictedWrong) {
+    struct caso {
+        std::string eseguibile;
+        std::vector<std::string> argomenti;
+        std::vector<std::vector<modello::pesi>> pesi;  // each frame's, from the start
+        bool nascosto;
+    };
+    corsa_rete rete = simula_net_trainer(1);
+    corsa_unita unita = simula_unit_trainer(1, 1);
+    caso casi[2] = {{variante("net_trainer_porta_OR"), {"--view", "hidden"}, {}, true},
+                    {programma("unit_trainer"), {"--gate", "OR", "--seed", "1"}, {}, false}};
+    for (const auto& p : rete.pesi) casi[0].pesi.push_back(rete_di(p));
+    for (const auto& u : unita.pesi) casi[1].pesi.push_back({{u.w1, u.w2, u.bias}});
+    for (const caso& c : casi) {
+        SCOPED_TRACE(c.eseguibile);
+        cartella_temporanea cartella;
+        std::string gif = (cartella.percorso / "ripresa.gif").string();
+        std::vector<std::string> argomenti = c.argomenti;
+        argomenti.insert(argomenti.end(), {"--explain", "--no-window", "--pause", "20", "--film", gif});
+        Processo p(avvio{.eseguibile = c.eseguibile, .argomenti = argomenti, .senza_display = true});
+        ASSERT_TRUE(p.attendi(120));
+        lettura::film f = lettura::leggi_gif(gif);
+        ASSERT_EQ(f.fotogrammi.size(), c.pesi.size());
+        int anelli = 0;
+        for (size_t e = 0; e < c.pesi.size(); e++) {
+            const std::vector<modello::pesi>& u = c.pesi[e];
+            for (int i = 0; i < 4; i++) {
+                double x1 = modello::INGRESSI[i][0], x2 = modello::INGRESSI[i][1];
+                int colonna = 0, riga = 0;
+                if (c.nascosto) {
+                    colonna = static_cast<int>(500 * modello::sigmoide(x1, x2, u[0]) + 150);
+                    riga = static_cast<int>(550 - 500 * modello::sigmoide(x1, x2, u[1]));
+                } else {
+                    colonna = modello::colonna_di(x1);
+                    riga = modello::riga_di(x2);
+                }
+                bool sbagliato = modello::previsione(modello::uscita_unita(u, x1, x2)) != bersaglio(1, i);
+                anelli += sbagliato ? 1 : 0;
+                EXPECT_EQ(f.fotogrammi[e].quadro.at(colonna + 6, riga) == 0xFF00FFu, sbagliato)
+                    << "frame " << e << ", sample " << i;
+            }
+        }
+        EXPECT_GT(anelli, 0) << "some frame has a sample predicted wrong";
+    }
+}
+
+// The window's words follow the messages' language: English under en_US.UTF-8, the programs'
+// own Italian under it_IT.UTF-8, C and a language with no catalogue; the trace on stdout is the
+// same in all. The legend and "Epoca:" of the input plane, the hidden plane and the curve's titles,
+// and --explain's texts.
+TEST(Viste, WindowWordsFollowTheLanguage) {
+    corsa_unita o = simula_unit_trainer(1, 1);
+    corsa_rete e = simula_net_trainer(0);
+    struct caso {
+        std::string nome;
+        std::string eseguibile;
+        std::vector<std::string> argomenti;
+        std::function<Immagine(bool inglese)> atteso;
+        std::string testo;
+    };
+    auto spiegata = [](std::vector<modello::pesi> u, bool inglese) {
+        modello::aggiunte a;
+        a.spiega = true;
+        a.inglese = inglese;
+        a.unita = std::move(u);
+        return a;
+    };
+    const std::vector<caso> casi = {
+        {"plane",
+         programma("unit_trainer"),
+         {"--gate", "OR", "--seed", "1", "--explain", "--shade"},
+         [&](bool inglese) {
+             const unita& u = o.pesi.back();
+             return quadro_atteso(1, 0, {{linea_di(u), ROSSO}}, o.epoche, {u},
+                                  spiegata({{u.w1, u.w2, u.bias}}, inglese));
+         },
+         o.testo},
+        {"curve",
+         programma("net_trainer"),
+         {"--view", "curve", "--explain"},
+         [&](bool inglese) {
+             return modello::curva(0, 1, e.errori, e.epoche, BLU, spiegata(rete_di(e.pesi.back()), inglese));
+         },
+         e.testo},
+        {"hidden",
+         programma("net_trainer"),
+         {"--view", "hidden"},
+         [&](bool inglese) {
+             modello::aggiunte a;
+             a.inglese = inglese;
+             return modello::piano_nascosto(0, rete_di(e.pesi.back()), e.epoche, false, a);
+         },
+         e.testo},
+    };
+    for (const caso& c : casi) {
+        for (const auto& [lingua, inglese] :
+             {std::pair{"en_US.UTF-8", true}, {"it_IT.UTF-8", false}, {"C", false}, {"xx_XX", false}}) {
+            SCOPED_TRACE(c.nome + " " + lingua);
+            cartella_temporanea cartella;
+            std::string png = (cartella.percorso / "quadro.png").string();
+            std::vector<std::string> argomenti = c.argomenti;
+            argomenti.insert(argomenti.end(), {"--no-window", "--save", png});
+            Processo p(avvio{.eseguibile = c.eseguibile,
+                             .argomenti = argomenti,
+                             .senza_display = true,
+                             .ambiente = in_lingua(lingua)});
+            ASSERT_TRUE(p.attendi(60));
+            EXPECT_TRUE(uscito_con_zero(p.stato())) << p.errori();
+            EXPECT_TRUE(stesso_testo(c.testo, p.uscita()));
+            EXPECT_EQ(differenze(lettura::leggi_png(png), c.atteso(inglese)), "");
+        }
+    }
+}
 
 // Under --step, V then Escape: the picture is the view the window shows at the final wait, the
 // two planes here, though the run began in the hidden plane.
