@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
     }
     std::printf("| View | µs per frame, %d epochs |\n|---|---|\n", epoche);
     for (std::size_t c = 0; c < casi.size(); c++)
-        std::printf("| `%s`%s | %.0f |\n", casi[c].vista->nome, casi[c].ombra ? ", `--shade`" : "", mediana(tempi[c]));
+        std::printf("| `%s`%s | %.0f |\n", casi[c].vista->nome, casi[c].ombra ? ", `--shade`" : "",
+                    mediana(tempi[c]));
     distruggi_fotogramma(fotogramma);
     return 0;
 }

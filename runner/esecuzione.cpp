@@ -131,6 +131,7 @@ void avvia_programma(const opzioni& o) {
     la_scena.vista = o.vista_scelta;
     la_scena.ombra = o.ombra;
     la_scena.spiega = o.spiega;
+    la_scena.adatta = o.adatta;
     la_scena.lingua = {traduci, componi};
     con_finestra = !o.senza_finestra;
     // Output that could not be written turns the end of the run into a failure, window or not.
@@ -162,6 +163,12 @@ void usa_registro(const registro_epoche* r) { la_scena.registro = r; }
 const scena& scena_della_corsa() { return la_scena; }
 
 void passa_alla_vista_seguente() { la_scena.vista = vista_seguente(la_scena); }
+
+bool alterna_adattamento() {
+    if (!la_scena.rete) return false;
+    la_scena.adatta = !la_scena.adatta;
+    return true;
+}
 
 void usa_storie(std::initializer_list<storia_colorata> storie) {
     int u = 0;

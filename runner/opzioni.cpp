@@ -37,6 +37,7 @@ enum codice_opzione : int {
     SAVE,
     FILM,
     EXPLAIN,
+    FIT,
     HELP,
     VERSION,
 };
@@ -70,6 +71,7 @@ std::vector<option> opzioni_di(const programma& p) {
     if (p.pesi) v.push_back({"weights", required_argument, nullptr, WEIGHTS});
     v.push_back({"shade", no_argument, nullptr, SHADE});
     v.push_back({"explain", no_argument, nullptr, EXPLAIN});
+    if (p.report == rapporto::rete) v.push_back({"fit", no_argument, nullptr, FIT});
     v.push_back({"no-window", no_argument, nullptr, NO_WINDOW});
     v.push_back({"save", required_argument, nullptr, SAVE});
     if (riproduce) v.push_back({"film", required_argument, nullptr, FILM});
@@ -315,6 +317,9 @@ esito_opzioni analizza_opzioni(int argc, char* argv[], const programma& p) {
             case EXPLAIN:
                 o.spiega = true;
                 break;
+            case FIT:
+                o.adatta = true;
+                break;
             case RATE:
                 if (!leggi_decimale(optarg, TASSO_MINIMO, TASSO_MASSIMO, &o.tasso)) {
                     return errore(componi(traduci("tasso non valido: «%s» (un numero da 0.001 a 100)"),
@@ -421,6 +426,16 @@ std::string testo_aiuto(const programma& p) {
                                "  --explain        ogni quadro si spiega: i pesi, quanti punti sono 1 e\n"
                                "                   quanti 0, le tacche degli assi e, con --shade, la\n"
                                "                   legenda delle tinte\n");
+    if (p.report == rapporto::rete) {
+        s += p.pausa_ms >= 0
+                 ? traduci(
+                       "  --fit            il piano nascosto adattato alle immagini dei quattro\n"
+                       "                   campioni in ogni quadro, con tacche a valori tondi (con\n"
+                       "                   --step il tasto Z lo adatta e lo riporta com'era)\n")
+                 : traduci(
+                       "  --fit            il piano nascosto adattato alle immagini dei quattro\n"
+                       "                   campioni, con tacche a valori tondi\n");
+    }
     s += traduci(
         "  --no-window      solo la traccia, senza finestra e senza tasto finale\n"
         "  --save=FILE      scrive in FILE, come PNG, il quadro finale della finestra\n");

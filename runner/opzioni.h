@@ -33,7 +33,7 @@ inline constexpr double TASSO_MASSIMO = 100;
 
 // The settings of one run, each one from the command line or the program's own.
 struct opzioni {
-    const char* nome = "";  // the program's name, for its messages
+    const char* nome = "";    // the program's name, for its messages
     bool rete = false;        // the program's units are a network of three, not one unit
     bool allenatore = false;  // the program trains (it replays its epochs), not classifies
     // --view: what the frames show
@@ -48,6 +48,7 @@ struct opzioni {
     bool passo_passo = false;     // --step: the replay the keys drive (trainers only)
     bool ombra = false;           // --shade: the plane tinted by the output of the units
     bool spiega = false;          // --explain: each frame says what it shows
+    bool adatta = false;          // --fit: the hidden plane fitted to the samples' images (networks only)
     double tasso = LRE;           // --rate: every unit's learning rate (trainers only)
     std::string immagine;         // --save: the PNG file of the final picture ("" for none)
     std::string film;             // --film: the GIF file of the whole replay ("" for none)

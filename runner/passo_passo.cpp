@@ -51,11 +51,14 @@ posizione_replay dopo_tasto(posizione_replay pos, int tasto, int epoche) {
     return pos;
 }
 
-// The view in force as the title names it ("piano nascosto - "); the input plane, the
-// programs' own picture, goes unnamed.
+// The view in force as the title names it ("piano nascosto - ", "piano nascosto (adattato) - "
+// once fitted); the input plane, the programs' own picture, goes unnamed.
 static std::string nome_della_vista() {
-    const char* titolo = scena_della_corsa().vista->titolo;
-    return titolo == nullptr ? "" : std::string(traduci(titolo)) + " - ";
+    const scena& s = scena_della_corsa();
+    const char* titolo = s.vista->titolo;
+    if (titolo == nullptr) return "";
+    if (vista_adattata(s)) return componi(traduci("%s (adattato)"), {traduci(titolo)}) + " - ";
+    return std::string(traduci(titolo)) + " - ";
 }
 
 // "epoca 12/44 - in pausa", and so on: the title tells a class where the replay stands.
@@ -93,6 +96,11 @@ void riproduci_passo_passo(int epoche, int pausa_ms, aspetto_ripresa a) {
                 altra_vista = true;
                 continue;
             }
+            if (tasto == tasti::z) {
+                // The hidden plane fitted to the images, or back as it was, at the same epoch.
+                altra_vista = alterna_adattamento() || altra_vista;
+                continue;
+            }
             pos = dopo_tasto(pos, tasto, epoche);
             if (pos.lasciata) {
                 // What was pressed after it belongs to the final wait.
@@ -118,9 +126,7 @@ void riproduci_passo_passo(int epoche, int pausa_ms, aspetto_ripresa a) {
     }
 }
 
-aspetto_ripresa aspetto_richiesto(const opzioni& o) {
-    return {o.passo_passo || !o.film.empty() ? 0 : 1};
-}
+aspetto_ripresa aspetto_richiesto(const opzioni& o) { return {o.passo_passo || !o.film.empty() ? 0 : 1}; }
 
 int epoche_del_fallimento(const opzioni& o, int max_epoche) {
     bool ripresa = o.passo_passo || !o.film.empty();

@@ -68,7 +68,7 @@ void fondo_piani(BITMAP* b, const scena& s, const percettrone* u, rettangolo zon
         ombreggia_zona(b, rete_del_piano{3, {u[0], u[1], u[2]}}, MAPPA_SINISTRA, sinistra);
     }
     if (destra.larghezza > 0 && destra.altezza > 0) {
-        ombreggia_zona(b, rete_del_piano{1, {u[2], {}, {}}}, MAPPA_DESTRA, destra);
+        ombreggia_zona(b, rete_del_piano{1, {u[2], {}, {}}}, mappa_nascosta(s, u, MAPPA_DESTRA), destra);
     }
 }
 
@@ -78,10 +78,11 @@ void disegna_vista_piani(BITMAP* b, const scena& s, int epoca) {
     const percettrone* u = unita_del_fotogramma(s, epoca);
     fondo_piani(b, s, u, {0, 0, LARGHEZZA_FOTOGRAMMA, ALTEZZA_FOTOGRAMMA});
     disegna_spiegazione(b, s, u, POSTI_PIANI);
+    mappa_del_piano destra = mappa_nascosta(s, u, MAPPA_DESTRA);
     traccia_griglia(b, MAPPA_SINISTRA, nullptr);
-    if (u != nullptr) traccia_griglia(b, MAPPA_DESTRA, u);
+    if (u != nullptr) traccia_griglia(b, destra, u);
     disegna_assi_graduati(b, MAPPA_SINISTRA, "x1", colore_nero(), "x2", colore_nero());
-    disegna_assi_graduati(b, MAPPA_DESTRA, "y1", colore_rosso(), "y2", colore_verde());
+    disegna_assi_nascosti(b, s, u, destra);
     punto ingressi[NUM_CAMPIONI];
     ingressi_dei_campioni(ingressi);
     if (u != nullptr) {
@@ -91,24 +92,24 @@ void disegna_vista_piani(BITMAP* b, const scena& s, int epoca) {
             retta r = retta_di(u[i]);
             traccia_retta_nella(b, MAPPA_SINISTRA, r.m, r.q, q.x_min, q.x_max, colori[i]);
         }
-        traccia_confine(b, MAPPA_DESTRA, u[2], colore_blu());
+        traccia_confine(b, destra, u[2], colore_blu());
     }
     disegna_campioni(b, MAPPA_SINISTRA, s.tipo, ingressi);
     punto immagini[NUM_CAMPIONI];
     if (u != nullptr) {
         immagini_dei_campioni(u, immagini);
-        disegna_campioni(b, MAPPA_DESTRA, s.tipo, immagini);
+        disegna_campioni(b, destra, s.tipo, immagini);
     }
     disegna_etichette(b, s, epoca);
     if (u != nullptr) {
         disegna_anelli(b, MAPPA_SINISTRA, s, u, ingressi);
-        disegna_anelli(b, MAPPA_DESTRA, s, u, immagini);
+        disegna_anelli(b, destra, s, u, immagini);
     }
 }
 
 parti_cambiate segna_vista_piani(BITMAP* b, const scena& s, punto p, int colore) {
     return {3,
             {segna_nella(b, MAPPA_SINISTRA, p, colore),
-             segna_nella(b, MAPPA_DESTRA, immagine_nascosta(s.unita, p), colore),
+             segna_nella(b, mappa_nascosta(s, s.unita, MAPPA_DESTRA), immagine_nascosta(s.unita, p), colore),
              aggiorna_conteggi(b, s, POSTI_PIANI, fondo_piani)}};
 }

@@ -26,8 +26,9 @@ struct voce_vista {
     void (*disegna)(BITMAP* b, const scena& s, int epoca);
     // Adds one classified point to a classifier's frame (nullptr in a trainer's view).
     parti_cambiate (*segna_punto)(BITMAP* b, const scena& s, punto p, int colore);
-    const char* titolo;  // the view's name in --step's title (nullptr: the input plane, unnamed)
-    const char* aiuto;   // what it shows, in --help ("plane, il piano degli ingressi")
+    const char* titolo;       // the view's name in --step's title (nullptr: the input plane, unnamed)
+    const char* aiuto;        // what it shows, in --help ("plane, il piano degli ingressi")
+    bool adattabile = false;  // it draws the hidden plane, which --fit fits to the samples' images
 };
 
 // The views, in the order of the V key's cycle, of --help and of the messages; the first is the
@@ -51,6 +52,8 @@ struct scena {
     // --explain: each frame says what it shows (rings round the samples predicted wrong, the count
     // of those right, the weights, the axes' names and ticks, the tints' legend); a classifier's
     // frames count the points classified 1 and 0 so far instead.
+    // --fit (Z under --step): the hidden plane fitted to the four samples' images of the frame.
+    bool adatta = false;
     bool spiega = false;
     int punti_uno = 0;
     int punti_zero = 0;
@@ -71,6 +74,9 @@ bool vista_del_programma(const voce_vista& v, bool rete, bool allenatore);
 // The view the V key moves to: the next one of the table that the scene's program has, round to
 // the first after the last.
 const voce_vista* vista_seguente(const scena& s);
+
+// Whether the scene's view draws the hidden plane fitted to the samples' images now.
+bool vista_adattata(const scena& s);
 
 // The frame of the epoch in the scene's view; negative: no epoch (see voce_vista::disegna).
 void disegna_fotogramma(BITMAP* b, const scena& s, int epoca);

@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <charconv>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "core/porte.h"
@@ -422,27 +425,135 @@ int centrato(const char* testo, int colonna) { return colonna - 4 * static_cast<
 
 }  // namespace
 
-void disegna_assi_graduati(BITMAP* b, mappa_del_piano mappa, const char* nome_x, int colore_x,
-                           const char* nome_y, int colore_y) {
+namespace {
+
+// A tick of an axis: its value and its label.
+struct tacca {
+    double valore;
+    std::string testo;
+};
+
+// Axes through the pixel `o` (the x axis from the area's left edge, the y axis from its bottom
+// edge, each to 20 pixels past the area), with their ticks and labels, and their names.
+void disegna_assi_con_tacche(BITMAP* b, mappa_del_piano mappa, pixel o, const std::vector<tacca>& tacche_x,
+                             const std::vector<tacca>& tacche_y, const char* nome_x, int colore_x,
+                             const char* nome_y, int colore_y) {
     int nero = colore_nero();
-    pixel o = pixel_di(mappa, {0, 0});
-    pixel fine = pixel_di(mappa, {mappa.piano.x_max, mappa.piano.y_max});
+    pixel fine{mappa.area.colonna + mappa.area.larghezza, mappa.area.riga};
     int fondo = mappa.area.riga + mappa.area.altezza;
     line(b, mappa.area.colonna, o.riga, fine.colonna + 20, o.riga, nero);
     line(b, o.colonna, fondo, o.colonna, fine.riga - 20, nero);
-    const char* etichette[3] = {"0", "0.5", "1"};
-    const double tacche[3] = {0, 0.5, 1};
-    for (int t = 0; t < 3; t++) {
-        pixel p = pixel_di(mappa, {tacche[t], tacche[t]});
-        line(b, p.colonna, o.riga + 1, p.colonna, o.riga + 5, nero);
-        scrivi_testo(b, etichette[t], centrato(etichette[t], p.colonna), o.riga + 10, nero);
-        line(b, o.colonna - 5, p.riga, o.colonna - 1, p.riga, nero);
-        int larghezza = 8 * static_cast<int>(std::strlen(etichette[t]));
-        scrivi_testo(b, etichette[t], o.colonna - 10 - larghezza, p.riga - 4, nero);
+    for (const tacca& t : tacche_x) {
+        int colonna = pixel_di(mappa, {t.valore, t.valore}).colonna;
+        line(b, colonna, o.riga + 1, colonna, o.riga + 5, nero);
+        scrivi_testo(b, t.testo.c_str(), centrato(t.testo.c_str(), colonna), o.riga + 10, nero);
+    }
+    for (const tacca& t : tacche_y) {
+        int riga = pixel_di(mappa, {t.valore, t.valore}).riga;
+        line(b, o.colonna - 5, riga, o.colonna - 1, riga, nero);
+        int larghezza = 8 * static_cast<int>(t.testo.size());
+        scrivi_testo(b, t.testo.c_str(), o.colonna - 10 - larghezza, riga - 4, nero);
     }
     scrivi_testo(b, nome_x, fine.colonna + 26, o.riga - 4, colore_x);
     scrivi_testo(b, nome_y, o.colonna - 8, fine.riga - 34, colore_y);
 }
+
+// The round steps of the fitted axes, each with the decimals its labels need.
+struct passo_tondo {
+    double passo;
+    int decimali;
+};
+constexpr passo_tondo PASSI_TONDI[] = {{0.001, 3}, {0.002, 3}, {0.005, 3}, {0.01, 2}, {0.02, 2},
+                                       {0.05, 2},  {0.1, 1},   {0.2, 1},   {0.5, 1},  {1, 0}};
+
+// The ticks at the multiples of the smallest round step that leaves at most five steps from
+// `da` to `a`.
+std::vector<tacca> tacche_tonde(double da, double a) {
+    passo_tondo p = PASSI_TONDI[std::size(PASSI_TONDI) - 1];
+    for (const passo_tondo& q : PASSI_TONDI) {
+        if ((a - da) / q.passo <= 5) {
+            p = q;
+            break;
+        }
+    }
+    std::vector<tacca> v;
+    for (double k = std::ceil(da / p.passo); k <= std::floor(a / p.passo); k++) {
+        // Adding 0 makes the tick at -0 a 0.
+        double valore = k * p.passo + 0.0;
+        char cifre[64];
+        std::to_chars_result r =
+            std::to_chars(cifre, cifre + sizeof cifre, valore, std::chars_format::fixed, p.decimali);
+        v.push_back({valore, std::string(cifre, r.ptr)});
+    }
+    return v;
+}
+
+}  // namespace
+
+void disegna_assi_graduati(BITMAP* b, mappa_del_piano mappa, const char* nome_x, int colore_x,
+                           const char* nome_y, int colore_y) {
+    const std::vector<tacca> tacche = {{0, "0"}, {0.5, "0.5"}, {1, "1"}};
+    disegna_assi_con_tacche(b, mappa, pixel_di(mappa, {0, 0}), tacche, tacche, nome_x, colore_x, nome_y,
+                            colore_y);
+}
+
+void disegna_assi_adattati(BITMAP* b, mappa_del_piano mappa, const char* nome_x, int colore_x,
+                           const char* nome_y, int colore_y) {
+    const rettangolo_del_piano& q = mappa.piano;
+    pixel angolo{mappa.area.colonna, mappa.area.riga + mappa.area.altezza};
+    disegna_assi_con_tacche(b, mappa, angolo, tacche_tonde(q.x_min, q.x_max), tacche_tonde(q.y_min, q.y_max),
+                            nome_x, colore_x, nome_y, colore_y);
+}
+
+rettangolo_del_piano piano_adattato(const punto* punti, int quanti, rettangolo_del_piano altrimenti) {
+    rettangolo_del_piano r{HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL};
+    for (int i = 0; i < quanti; i++) {
+        if (!std::isfinite(punti[i].x) || !std::isfinite(punti[i].y)) return altrimenti;
+        r.x_min = std::min(r.x_min, punti[i].x);
+        r.x_max = std::max(r.x_max, punti[i].x);
+        r.y_min = std::min(r.y_min, punti[i].y);
+        r.y_max = std::max(r.y_max, punti[i].y);
+    }
+    auto allarga = [](double* da, double* a) {
+        double margine = (*a - *da) / 10;
+        *da -= margine;
+        *a += margine;
+        if (*a - *da < 0.01) {
+            double mezzo = (*da + *a) / 2;
+            *da = mezzo - 0.005;
+            *a = mezzo + 0.005;
+        }
+    };
+    allarga(&r.x_min, &r.x_max);
+    allarga(&r.y_min, &r.y_max);
+    return r;
+}
+
+namespace {
+
+// Whether two parts of a frame share a pixel.
+bool si_toccano(rettangolo a, rettangolo b) {
+    return a.colonna < b.colonna + b.larghezza && b.colonna < a.colonna + a.larghezza &&
+           a.riga < b.riga + b.altezza && b.riga < a.riga + a.altezza;
+}
+
+// Where sample i's label goes: the first diagonal placement beside its dot that overlaps none of
+// the dots and none of the labels placed before it, or the first placement.
+rettangolo posto_etichetta(const pixel p[4], int i, const rettangolo messe[4], int larghezza) {
+    const pixel scarti[4] = {{6, -12}, {-6 - larghezza, -12}, {6, 5}, {-6 - larghezza, 5}};
+    for (const pixel& d : scarti) {
+        rettangolo r{p[i].colonna + d.colonna, p[i].riga + d.riga, larghezza, 8};
+        bool libero = true;
+        for (int j = 0; j < NUM_CAMPIONI; j++) {
+            libero = libero && !si_toccano(r, {p[j].colonna - 3, p[j].riga - 3, 7, 7});
+            libero = libero && !(j < i && si_toccano(r, messe[j]));
+        }
+        if (libero) return r;
+    }
+    return {p[i].colonna + 6, p[i].riga - 12, larghezza, 8};
+}
+
+}  // namespace
 
 void disegna_campioni(BITMAP* b, mappa_del_piano mappa, int tipo, const punto dove[4]) {
     if (!porta_valida(tipo)) {
@@ -454,10 +565,12 @@ void disegna_campioni(BITMAP* b, mappa_del_piano mappa, int tipo, const punto do
         int colore = uscita_porta(tipo, i) == 1 ? colore_verde() : colore_rosso();
         circlefill(b, p[i].colonna, p[i].riga, 3, colore);
     }
+    rettangolo messe[NUM_CAMPIONI] = {};
     for (int i = 0; i < NUM_CAMPIONI; i++) {
         char nome[8];
         std::snprintf(nome, sizeof nome, "%d,%d", x[i][0], x[i][1]);
-        scrivi_testo(b, nome, p[i].colonna + 6, p[i].riga - 12, colore_nero());
+        messe[i] = posto_etichetta(p, i, messe, 8 * static_cast<int>(std::strlen(nome)));
+        scrivi_testo(b, nome, messe[i].colonna, messe[i].riga, colore_nero());
     }
 }
 

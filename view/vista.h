@@ -174,9 +174,23 @@ void traccia_spezzata(BITMAP* b, mappa_del_piano mappa, const punto* punti, int 
 void disegna_assi_graduati(BITMAP* b, mappa_del_piano mappa, const char* nome_x, int colore_x,
                            const char* nome_y, int colore_y);
 
+// The same axes with ticks labelled at round values of the mapped plane instead (a step of 1, 2 or
+// 5 times a power of ten that leaves at most five steps across each axis, each label with the
+// step's decimals): the x axis along the area's bottom edge, the y axis along its left edge.
+void disegna_assi_adattati(BITMAP* b, mappa_del_piano mappa, const char* nome_x, int colore_x,
+                           const char* nome_y, int colore_y);
+
+// The rectangle of the plane fitted to `quanti` points: their bounding box with a tenth of its
+// width and of its height as margin on every side, then each side at least 0.01 wide (about its
+// middle, (min + max) / 2, less and plus 0.005); `altrimenti` where a point is not finite.
+rettangolo_del_piano piano_adattato(const punto* punti, int quanti, rettangolo_del_piano altrimenti);
+
 // The four samples of a valid gate at the mapped points `dove` (in the samples' order: (0,0), (0,1),
 // (1,0), (1,1)), discs of
-// the truth table's size in their targets' colours, then each one's inputs beside it ("0,1").
+// the truth table's size in their targets' colours, then each one's inputs beside it ("0,1"): 6
+// pixels right of its centre and 12 above, or else the first of the other diagonal placements
+// (left and above, right and below, left and below) where it overlaps no dot and no label placed
+// before it; the first where every one overlaps.
 void disegna_campioni(BITMAP* b, mappa_del_piano mappa, int tipo, const punto dove[4]);
 
 // A classified point at its mapped point, a disc of radius 1 within the mapping's area alone;

@@ -128,7 +128,7 @@ void fondo_piano(BITMAP* b, const scena& s, const percettrone* u, rettangolo zon
 // The ground of the hidden plane: white, or with --shade pout's tints.
 void fondo_nascosto(BITMAP* b, const scena& s, const percettrone* u, rettangolo zona) {
     if (s.ombra && u != nullptr) {
-        ombreggia_zona(b, rete_del_piano{1, {u[2], {}, {}}}, MAPPA_NASCOSTA, zona);
+        ombreggia_zona(b, rete_del_piano{1, {u[2], {}, {}}}, mappa_nascosta(s, u, MAPPA_NASCOSTA), zona);
     } else {
         riempi_di_bianco(b, zona);
     }
@@ -198,27 +198,44 @@ parti_cambiate segna_vista_piano(BITMAP* b, const scena& s, punto p, int colore)
         {segna_nella(b, MAPPA_INGRESSI, p, colore), aggiorna_conteggi(b, s, POSTI_PIANO, fondo_piano), {}}};
 }
 
+mappa_del_piano mappa_nascosta(const scena& s, const percettrone* unita, mappa_del_piano base) {
+    if (!s.adatta || unita == nullptr) return base;
+    punto dove[NUM_CAMPIONI];
+    immagini_dei_campioni(unita, dove);
+    return {piano_adattato(dove, NUM_CAMPIONI, base.piano), base.area};
+}
+
+void disegna_assi_nascosti(BITMAP* b, const scena& s, const percettrone* unita, mappa_del_piano mappa) {
+    if (s.adatta && unita != nullptr) {
+        disegna_assi_adattati(b, mappa, "y1", colore_rosso(), "y2", colore_verde());
+    } else {
+        disegna_assi_graduati(b, mappa, "y1", colore_rosso(), "y2", colore_verde());
+    }
+}
+
 void disegna_vista_nascosto(BITMAP* b, const scena& s, int epoca) {
     const percettrone* u = unita_del_fotogramma(s, epoca);
+    mappa_del_piano m = mappa_nascosta(s, u, MAPPA_NASCOSTA);
     // Without the frame's weights there is no output to shade by, no line and no image.
     fondo_nascosto(b, s, u, {0, 0, LARGHEZZA_FOTOGRAMMA, ALTEZZA_FOTOGRAMMA});
     disegna_spiegazione(b, s, u, POSTI_NASCOSTO);
     if (u != nullptr) {
-        traccia_confine(b, MAPPA_NASCOSTA, u[2], colore_blu());
+        traccia_confine(b, m, u[2], colore_blu());
     }
-    disegna_assi_graduati(b, MAPPA_NASCOSTA, "y1", colore_rosso(), "y2", colore_verde());
+    disegna_assi_nascosti(b, s, u, m);
     punto dove[NUM_CAMPIONI];
     if (u != nullptr) {
         immagini_dei_campioni(u, dove);
-        disegna_campioni(b, MAPPA_NASCOSTA, s.tipo, dove);
+        disegna_campioni(b, m, s.tipo, dove);
     }
     disegna_etichette(b, s, epoca);
-    if (u != nullptr) disegna_anelli(b, MAPPA_NASCOSTA, s, u, dove);
+    if (u != nullptr) disegna_anelli(b, m, s, u, dove);
 }
 
 parti_cambiate segna_vista_nascosto(BITMAP* b, const scena& s, punto p, int colore) {
+    mappa_del_piano m = mappa_nascosta(s, s.unita, MAPPA_NASCOSTA);
     return {2,
-            {segna_nella(b, MAPPA_NASCOSTA, immagine_nascosta(s.unita, p), colore),
+            {segna_nella(b, m, immagine_nascosta(s.unita, p), colore),
              aggiorna_conteggi(b, s, POSTI_NASCOSTO, fondo_nascosto),
              {}}};
 }

@@ -23,6 +23,13 @@ void disegna_vista_nascosto(BITMAP* b, const scena& s, int epoca);
 // A classified point (x1, x2) at its image in the hidden plane.
 parti_cambiate segna_vista_nascosto(BITMAP* b, const scena& s, punto p, int colore);
 
+// The hidden plane's mapping in a frame whose units are `unita`: `base`, or with --fit the same
+// area over the plane fitted to the four samples' images.
+mappa_del_piano mappa_nascosta(const scena& s, const percettrone* unita, mappa_del_piano base);
+
+// The hidden plane's axes in that mapping: ticks at 0, 0.5 and 1, or at round values once fitted.
+void disegna_assi_nascosti(BITMAP* b, const scena& s, const percettrone* unita, mappa_del_piano mappa);
+
 // The input square and the hidden plane side by side (view/piani.cpp).
 void disegna_vista_piani(BITMAP* b, const scena& s, int epoca);
 parti_cambiate segna_vista_piani(BITMAP* b, const scena& s, punto p, int colore);

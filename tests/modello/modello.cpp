@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -339,14 +340,135 @@ void etichette_di_vista(BITMAP* b, int porta, int legenda, int epoca, const aggi
     scrivi(b, nome_porta(porta), 750, 10, supporto::NERO);
 }
 
-int colonna_nascosta(double y1) {
-    double c = 500 * y1 + 150;
-    return static_cast<int>(c);
+// A square of the hidden plane: its pixels (left column, top row, side) and the rectangle of
+// (y1, y2) it shows. y1 lands on column trunc(s1 * y1 + c0), with s1 = side / (max1 - min1) and
+// c0 = left - s1 * min1; y2 on row trunc(r0 - s2 * y2), with s2 = side / (max2 - min2) and
+// r0 = top + side + s2 * min2; a pixel stands for y1 = (column - c0) / s1, y2 = (r0 - row) / s2.
+struct quadrato {
+    int sinistra, alto, lato;
+    double min1, max1, min2, max2;
+    bool adattato;
+    double s1() const { return lato / (max1 - min1); }
+    double s2() const { return lato / (max2 - min2); }
+    double c0() const { return sinistra - s1() * min1; }
+    double r0() const { return alto + lato + s2() * min2; }
+    int colonna(double y1) const { return static_cast<int>(s1() * y1 + c0()); }
+    int riga(double y2) const { return static_cast<int>(r0() - s2() * y2); }
+    double y1(int c) const { return (c - c0()) / s1(); }
+    double y2(int r) const { return (r0() - r) / s2(); }
+};
+
+// The unit square at those pixels, or with `adatta` the box of the four samples' images through
+// p_ext_1 and p_ext_2 with a tenth of its size as margin on each side, each side at least 0.01.
+quadrato quadrato_di(int sinistra, int alto, int lato, const std::vector<pesi>& rete, bool adatta) {
+    quadrato q{sinistra, alto, lato, 0, 1, 0, 1, adatta};
+    if (!adatta) return q;
+    double y1[4], y2[4];
+    for (int i = 0; i < 4; i++) {
+        y1[i] = sigmoide(INGRESSI[i][0], INGRESSI[i][1], rete[0]);
+        y2[i] = sigmoide(INGRESSI[i][0], INGRESSI[i][1], rete[1]);
+    }
+    auto scatola = [](const double v[4], double* da, double* a) {
+        *da = *std::min_element(v, v + 4);
+        *a = *std::max_element(v, v + 4);
+        double m = (*a - *da) / 10;
+        *da -= m;
+        *a += m;
+        if (*a - *da < 0.01) {
+            double mezzo = (*da + *a) / 2;
+            *da = mezzo - 0.005;
+            *a = mezzo + 0.005;
+        }
+    };
+    scatola(y1, &q.min1, &q.max1);
+    scatola(y2, &q.min2, &q.max2);
+    return q;
 }
 
-int riga_nascosta(double y2) {
-    double r = 550 - 500 * y2;
-    return static_cast<int>(r);
+// A square's ticks: 0, 0.5 and 1, or once fitted every multiple of the first step of 0.001,
+// 0.002, 0.005, 0.01 ... 0.5, 1 that leaves at most five steps over its side, labelled with the
+// step's decimals.
+std::vector<std::pair<double, std::string>> tacche_del_lato(bool adattato, double da, double a) {
+    if (!adattato) return {{0, "0"}, {0.5, "0.5"}, {1, "1"}};
+    const double passi[] = {0.001, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1};
+    const int decimali[] = {3, 3, 3, 2, 2, 2, 1, 1, 1, 0};
+    int k = 0;
+    while (k < 9 && (a - da) / passi[k] > 5) k++;
+    std::vector<std::pair<double, std::string>> v;
+    for (double n = std::ceil(da / passi[k]); n <= std::floor(a / passi[k]); n++) {
+        double t = n * passi[k] + 0.0;
+        char testo[32];
+        std::snprintf(testo, sizeof testo, "%.*f", decimali[k], t);
+        v.push_back({t, testo});
+    }
+    return v;
+}
+
+// The square's axes along its bottom and left edges to 20 pixels past it, their ticks and labels,
+// and their names.
+void assi_del_quadrato(BITMAP* b, const quadrato& q, supporto::rgb cx, supporto::rgb cy) {
+    using namespace supporto;
+    int basso = q.alto + q.lato, destra = q.sinistra + q.lato;
+    line(b, q.sinistra, basso, destra + 20, basso, colore(NERO));
+    line(b, q.sinistra, basso, q.sinistra, q.alto - 20, colore(NERO));
+    for (const auto& [t, testo] : tacche_del_lato(q.adattato, q.min1, q.max1)) {
+        int c = q.colonna(t);
+        line(b, c, basso + 1, c, basso + 5, colore(NERO));
+        scrivi(b, testo.c_str(), c - 4 * static_cast<int>(testo.size()), basso + 10, NERO);
+    }
+    for (const auto& [t, testo] : tacche_del_lato(q.adattato, q.min2, q.max2)) {
+        int r = q.riga(t);
+        line(b, q.sinistra - 5, r, q.sinistra - 1, r, colore(NERO));
+        scrivi(b, testo.c_str(), q.sinistra - 10 - 8 * static_cast<int>(testo.size()), r - 4, NERO);
+    }
+    scrivi(b, "y1", destra + 26, basso - 4, cx);
+    scrivi(b, "y2", q.sinistra - 8, q.alto - 34, cy);
+}
+
+// pout's line in the square: every pixel whose four corners do not give bias + (w1*y1 + w2*y2)
+// one sign.
+void confine_nel_quadrato(BITMAP* b, const quadrato& q, const pesi& o) {
+    for (int c = q.sinistra; c < q.sinistra + q.lato; c++)
+        for (int r = q.alto; r < q.alto + q.lato; r++) {
+            int positivi = 0;
+            for (int di = 0; di < 2; di++)
+                for (int dj = 0; dj < 2; dj++)
+                    positivi += o.bias + (o.w1 * q.y1(c + di) + o.w2 * q.y2(r + dj)) >= 0;
+            if (positivi != 0 && positivi != 4) putpixel(b, c, r, colore(supporto::BLU));
+        }
+}
+
+// The four samples' discs at (c[i], r[i]), then each one's inputs: right of and above its dot, or
+// the first of left and above, right and below, left and below that overlaps no dot's square and
+// no label before it.
+void campioni(BITMAP* b, int porta, const int c[4], const int r[4]) {
+    using namespace supporto;
+    for (int i = 0; i < 4; i++)
+        circlefill(b, c[i], r[i], 3, colore(bersaglio(porta, i) == 1 ? VERDE : ROSSO));
+    int lc[4] = {}, lr[4] = {};
+    auto tocca = [](int c1, int r1, int w1, int h1, int c2, int r2, int w2, int h2) {
+        return c1 < c2 + w2 && c2 < c1 + w1 && r1 < r2 + h2 && r2 < r1 + h1;
+    };
+    for (int i = 0; i < 4; i++) {
+        const int scarti[4][2] = {{6, -12}, {-30, -12}, {6, 5}, {-30, 5}};
+        lc[i] = c[i] + 6;
+        lr[i] = r[i] - 12;
+        for (const auto& d : scarti) {
+            int cc = c[i] + d[0], rr = r[i] + d[1];
+            bool libero = true;
+            for (int j = 0; j < 4; j++) {
+                if (tocca(cc, rr, 24, 8, c[j] - 3, r[j] - 3, 7, 7)) libero = false;
+                if (j < i && tocca(cc, rr, 24, 8, lc[j], lr[j], 24, 8)) libero = false;
+            }
+            if (libero) {
+                lc[i] = cc;
+                lr[i] = rr;
+                break;
+            }
+        }
+        std::string nome = std::to_string(INGRESSI[i][0]) + "," + std::to_string(INGRESSI[i][1]);
+        scrivi(b, nome.c_str(), lc[i], lr[i], NERO);
+    }
 }
 
 int larghezza_testo(const char* t) { return 8 * static_cast<int>(std::strlen(t)); }
@@ -360,49 +482,24 @@ void disegna_piano_nascosto(BITMAP* b, int porta, const std::vector<pesi>& rete,
                             const aggiunte& a) {
     using namespace supporto;
     const pesi& o = rete[2];
+    quadrato q = quadrato_di(150, 50, 500, rete, a.adatta);
     if (!ombra) clear_to_color(b, colore(BIANCO));
     for (int r = 0; r < ALTEZZA && ombra; r++) {
-        double y2 = (550 - r) / 500.0;
-        for (int c = 0; c < LARGHEZZA; c++)
-            putpixel(b, c, r, colore(tinta(sigmoide((c - 150) / 500.0, y2, o))));
+        double y2 = q.y2(r);
+        for (int c = 0; c < LARGHEZZA; c++) putpixel(b, c, r, colore(tinta(sigmoide(q.y1(c), y2, o))));
     }
     int tabella[4];
     tabella_di(porta, tabella);
     testi_spiegazione(b, a, tabella, ombra, POSTI_NASCOSTO);
-    for (int c = 150; c < 650; c++)
-        for (int r = 50; r < 550; r++) {
-            int positivi = 0;
-            for (int di = 0; di < 2; di++)
-                for (int dj = 0; dj < 2; dj++) {
-                    double y1 = (c - 150 + di) / 500.0;
-                    double y2 = (549 - r + dj) / 500.0;
-                    positivi += o.bias + (o.w1 * y1 + o.w2 * y2) >= 0;
-                }
-            if (positivi != 0 && positivi != 4) putpixel(b, c, r, colore(BLU));
-        }
-    line(b, 150, 550, 670, 550, colore(NERO));
-    line(b, 150, 550, 150, 30, colore(NERO));
-    const std::pair<const char*, int> tacche[] = {{"0", 0}, {"0.5", 250}, {"1", 500}};
-    for (const auto& [testo, d] : tacche) {
-        int w = larghezza_testo(testo);
-        line(b, 150 + d, 551, 150 + d, 555, colore(NERO));
-        scrivi(b, testo, 150 + d - w / 2, 560, NERO);
-        line(b, 145, 550 - d, 149, 550 - d, colore(NERO));
-        scrivi(b, testo, 140 - w, 546 - d, NERO);
-    }
-    scrivi(b, "y1", 676, 546, ROSSO);
-    scrivi(b, "y2", 142, 16, VERDE);
+    confine_nel_quadrato(b, q, o);
+    assi_del_quadrato(b, q, ROSSO, VERDE);
     int c[4], r[4];
     for (int i = 0; i < 4; i++) {
         double x1 = INGRESSI[i][0], x2 = INGRESSI[i][1];
-        c[i] = colonna_nascosta(sigmoide(x1, x2, rete[0]));
-        r[i] = riga_nascosta(sigmoide(x1, x2, rete[1]));
-        circlefill(b, c[i], r[i], 3, colore(bersaglio(porta, i) == 1 ? VERDE : ROSSO));
+        c[i] = q.colonna(sigmoide(x1, x2, rete[0]));
+        r[i] = q.riga(sigmoide(x1, x2, rete[1]));
     }
-    for (int i = 0; i < 4; i++) {
-        std::string nome = std::to_string(INGRESSI[i][0]) + "," + std::to_string(INGRESSI[i][1]);
-        scrivi(b, nome.c_str(), c[i] + 6, r[i] - 12, NERO);
-    }
+    campioni(b, porta, c, r);
     etichette_di_vista(b, porta, 1, epoca, a);
     anelli(b, a, tabella, c, r);
 }
@@ -423,10 +520,13 @@ supporto::Immagine piano_nascosto_classificatore(const classificatore& c,
     int porta = 0;
     while (c.porta != nome_porta(porta)) porta++;
     disegna_piano_nascosto(b, porta, c.unita, -1, ombra, a);
+    quadrato q = quadrato_di(150, 50, 500, c.unita, a.adatta);
+    // Each point within the square.
+    set_clip_rect(b, 150, 50, 649, 549);
     for (const punto_classificato& p : punti) {
         double y1 = sigmoide(p.x1, p.x2, c.unita[0]);
         double y2 = sigmoide(p.x1, p.x2, c.unita[1]);
-        circlefill(b, colonna_nascosta(y1), riga_nascosta(y2), 1,
+        circlefill(b, q.colonna(y1), q.riga(y2), 1,
                    colore(p.previsione == 1 ? supporto::VERDE : supporto::ROSSO));
     }
     return copia_e_libera(b);
@@ -438,8 +538,6 @@ const supporto::rgb GRIGIO = 0xB6B6B6;
 
 int colonna_sinistra(double x1) { return static_cast<int>(200 * x1 + 100); }
 int riga_sinistra(double x2) { return static_cast<int>(400 - 200 * x2); }
-int colonna_destra(double y1) { return static_cast<int>(300 * y1 + 450); }
-int riga_destra(double y2) { return static_cast<int>(450 - 300 * y2); }
 
 // Axes from the square's left and bottom edges to 20 pixels past its far ones, through the
 // origin (c0, r0), with `d` pixels from 0 to 1.
@@ -460,25 +558,16 @@ void assi_graduati(BITMAP* b, int c0, int r0, int sinistra, int basso, int destr
     scrivi(b, ny, c0 - 8, alto - 34, cy);
 }
 
-void campioni(BITMAP* b, int porta, const int c[4], const int r[4]) {
-    using namespace supporto;
-    for (int i = 0; i < 4; i++)
-        circlefill(b, c[i], r[i], 3, colore(bersaglio(porta, i) == 1 ? VERDE : ROSSO));
-    for (int i = 0; i < 4; i++) {
-        std::string nome = std::to_string(INGRESSI[i][0]) + "," + std::to_string(INGRESSI[i][1]);
-        scrivi(b, nome.c_str(), c[i] + 6, r[i] - 12, NERO);
-    }
-}
-
 void disegna_piani(BITMAP* b, int porta, const std::vector<pesi>& rete, int epoca, bool ombra,
                    const aggiunte& a) {
     using namespace supporto;
     const pesi& o = rete[2];
+    quadrato q = quadrato_di(450, 150, 300, rete, a.adatta);
     if (ombra) {
         for (int r = 0; r < ALTEZZA; r++)
             for (int c = 0; c < LARGHEZZA; c++) {
                 double u = c < 400 ? uscita_unita(rete, (c - 100) / 200.0, (400 - r) / 200.0)
-                                   : sigmoide((c - 450) / 300.0, (450 - r) / 300.0, o);
+                                   : sigmoide(q.y1(c), q.y2(r), o);
                 putpixel(b, c, r, colore(tinta(u)));
             }
     } else {
@@ -498,15 +587,15 @@ void disegna_piani(BITMAP* b, int porta, const std::vector<pesi>& rete, int epoc
             for (int k = 0; k <= 100; k++) {
                 double t = k / 100.0, f = g / 4.0;
                 double x1 = verso == 0 ? f : t, x2 = verso == 0 ? t : f;
-                int c = colonna_destra(sigmoide(x1, x2, rete[0]));
-                int r = riga_destra(sigmoide(x1, x2, rete[1]));
+                int c = q.colonna(sigmoide(x1, x2, rete[0]));
+                int r = q.riga(sigmoide(x1, x2, rete[1]));
                 if (k > 0) line(b, pc, pr, c, r, colore(GRIGIO));
                 pc = c;
                 pr = r;
             }
         }
     assi_graduati(b, 100, 400, 50, 450, 350, 150, 200, "x1", NERO, "x2", NERO);
-    assi_graduati(b, 450, 450, 450, 450, 750, 150, 300, "y1", ROSSO, "y2", VERDE);
+    assi_del_quadrato(b, q, ROSSO, VERDE);
     set_clip_rect(b, 50, 150, 349, 449);
     const rgb colori[2] = {ROSSO, VERDE};
     for (int u = 0; u < 2; u++) {
@@ -516,22 +605,14 @@ void disegna_piani(BITMAP* b, int porta, const std::vector<pesi>& rete, int epoc
              400 - static_cast<int>(200 * (m * 1.25 + q)), colore(colori[u]));
     }
     set_clip_rect(b, 0, 0, LARGHEZZA - 1, ALTEZZA - 1);
-    for (int c = 450; c < 750; c++)
-        for (int r = 150; r < 450; r++) {
-            int positivi = 0;
-            for (int di = 0; di < 2; di++)
-                for (int dj = 0; dj < 2; dj++)
-                    positivi +=
-                        o.bias + (o.w1 * ((c - 450 + di) / 300.0) + o.w2 * ((449 - r + dj) / 300.0)) >= 0;
-            if (positivi != 0 && positivi != 4) putpixel(b, c, r, colore(BLU));
-        }
+    confine_nel_quadrato(b, q, o);
     int cs[4], rs[4], cd[4], rd[4];
     for (int i = 0; i < 4; i++) {
         double x1 = INGRESSI[i][0], x2 = INGRESSI[i][1];
         cs[i] = colonna_sinistra(x1);
         rs[i] = riga_sinistra(x2);
-        cd[i] = colonna_destra(sigmoide(x1, x2, rete[0]));
-        rd[i] = riga_destra(sigmoide(x1, x2, rete[1]));
+        cd[i] = q.colonna(sigmoide(x1, x2, rete[0]));
+        rd[i] = q.riga(sigmoide(x1, x2, rete[1]));
     }
     campioni(b, porta, cs, rs);
     campioni(b, porta, cd, rd);
@@ -559,8 +640,9 @@ supporto::Immagine piani_classificatore(const classificatore& c, const std::vect
         set_clip_rect(b, 50, 150, 349, 449);
         circlefill(b, colonna_sinistra(p.x1), riga_sinistra(p.x2), 1, tinta);
         set_clip_rect(b, 450, 150, 749, 449);
-        circlefill(b, colonna_destra(sigmoide(p.x1, p.x2, c.unita[0])),
-                   riga_destra(sigmoide(p.x1, p.x2, c.unita[1])), 1, tinta);
+        quadrato q = quadrato_di(450, 150, 300, c.unita, a.adatta);
+        circlefill(b, q.colonna(sigmoide(p.x1, p.x2, c.unita[0])), q.riga(sigmoide(p.x1, p.x2, c.unita[1])),
+                   1, tinta);
     }
     return copia_e_libera(b);
 }

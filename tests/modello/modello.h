@@ -16,8 +16,11 @@ namespace modello {
 // colour, the tints' legend with the shade; in the input plane its ticks at every whole unit and
 // the names x1, x2; magenta rings of radius 6 round the samples predicted wrong, drawn last.
 // `inglese`: the window's words in English.
+// `adatta` (--fit): the hidden plane's square (and that of the two planes' right half) over the
+// box of the four samples' images with a tenth of its size as margin, ticks at round values.
 struct aggiunte {
     bool spiega = false;
+    bool adatta = false;
     bool inglese = false;
     std::vector<pesi> unita;
     bool allenatore = true;

@@ -583,6 +583,51 @@ TEST(PassoPasso, UnitTrainerExplained) {
 
 namespace {
 
+// The XOR network's views under Z: the hidden plane and the two planes as they are and fitted to
+// the frame's images (the title says "(adattato)"), the curve and the input plane, which Z leaves
+// as they are.
+std::vector<vista_attesa> viste_adattabili_della_rete_xor(const allenatore& a) {
+    corsa_rete c = simula_net_trainer(2);
+    auto pesi = [c](int e) { return rete_di(c.pesi[static_cast<size_t>(e)]); };
+    modello::aggiunte adattata;
+    adattata.adatta = true;
+    return {{"piano nascosto", [=](int e) { return modello::piano_nascosto(2, pesi(e), e); }},
+            {"piano nascosto (adattato)",
+             [=](int e) { return modello::piano_nascosto(2, pesi(e), e, false, adattata); }},
+            {"piani", [=](int e) { return modello::piani(2, pesi(e), e); }},
+            {"piani (adattato)", [=](int e) { return modello::piani(2, pesi(e), e, false, adattata); }},
+            {"curva dell'errore", [c](int e) { return modello::curva(2, 1, c.errori, e, BLU); }},
+            {"", a.quadro}};
+}
+
+}  // namespace
+
+// Z under --step fits the hidden plane, and the two planes' right half, to the frame's four
+// images and back: at 1117 and 1118, where two images pair up, their labels stand apart; Z again
+// gives today's frame; V keeps the fit for the views that draw the hidden plane.
+TEST(PassoPasso, NetTrainerXorZFitsTheHiddenPlane) {
+    allenatore a = net_trainer_xor();
+    a.argomenti = {"--view", "hidden"};
+    cammina(a, viste_adattabili_della_rete_xor(a),
+            {{"", 0, 0},
+             {"z", 1, 0},
+             {"End", 1, 2326},
+             {"Left", 1, 2325},
+             {volte(5, "Prior") + volte(48, "Left").substr(9), 1, 1117},
+             {"Right", 1, 1118},
+             {"z", 0, 1118},
+             {"Left", 0, 1117},
+             {"v", 2, 1117},
+             {"z", 3, 1117},
+             {"Right", 3, 1118},
+             {"v", 4, 1118},
+             {"v", 5, 1118},
+             {"v", 1, 1118},
+             {"Escape", 1, 2326, "fine"}});
+}
+
+namespace {
+
 // Counts the key presses the X server delivers to the program's window, auto-repeats included,
 // from a connection of its own that listens to the window as the program does.
 class ContaPressioni {

@@ -108,10 +108,16 @@ modello::aggiunte spiegazione_del_classificatore(const modello::classificatore& 
 }
 
 // A classifier with --explain in a view ("plane", "hidden", "planes") over a gate's scene.
+// With `adatta`, --fit instead of --explain.
 caso_vista classificatore_spiegato(const char* nome, bool rete, const char* vista, int porta, unsigned seme,
-                                   bool ombra) {
-    std::vector<std::string> argomenti = {
-        "--explain", "--view", vista, "--gate", nome_porta(porta), "--seed", std::to_string(seme)};
+                                   bool ombra, bool adatta = false) {
+    std::vector<std::string> argomenti = {adatta ? "--fit" : "--explain",
+                                          "--view",
+                                          vista,
+                                          "--gate",
+                                          nome_porta(porta),
+                                          "--seed",
+                                          std::to_string(seme)};
     if (ombra) argomenti.push_back("--shade");
     std::string v = vista;
     auto classificatore = [rete, porta] {
@@ -121,10 +127,12 @@ caso_vista classificatore_spiegato(const char* nome, bool rete, const char* vist
         return c;
     };
     return {nome, programma(rete ? "net_classifier" : "unit_classifier"), argomenti,
-            [classificatore, seme, ombra, v] {
+            [classificatore, seme, ombra, v, adatta] {
                 modello::classificatore c = classificatore();
                 std::vector<modello::punto_classificato> punti = modello::punti(c, seme);
                 modello::aggiunte a = spiegazione_del_classificatore(c, punti);
+                a.spiega = !adatta;
+                a.adatta = adatta;
                 if (v == "hidden") return modello::piano_nascosto_classificatore(c, punti, ombra, a);
                 if (v == "planes") return modello::piani_classificatore(c, punti, ombra, a);
                 return modello::fotogramma(c, punti, ombra, a);
@@ -186,7 +194,9 @@ INSTANTIATE_TEST_SUITE_P(
         classificatore_spiegato("NetClassifierHiddenExplained", true, "hidden", 2, 6, false),
         classificatore_spiegato("NetClassifierHiddenExplainedShaded", true, "hidden", 2, 6, true),
         classificatore_spiegato("NetClassifierPlanesExplained", true, "planes", 2, 7, false),
-        classificatore_spiegato("NetClassifierPlanesExplainedShaded", true, "planes", 0, 8, true)),
+        classificatore_spiegato("NetClassifierPlanesExplainedShaded", true, "planes", 0, 8, true),
+        classificatore_spiegato("NetClassifierHiddenFitted", true, "hidden", 2, 9, false, true),
+        classificatore_spiegato("NetClassifierPlanesFittedShaded", true, "planes", 2, 9, true, true)),
     [](const ::testing::TestParamInfo<caso_vista>& i) { return std::string(i.param.nome); });
 
 // The model itself, on facts worked out by hand: the hidden plane's mapping, and a curve's
@@ -316,6 +326,30 @@ INSTANTIATE_TEST_SUITE_P(
                   [] {
                       corsa_rete c = simula_net_trainer(2);
                       return std::vector<Immagine>{modello::piani(2, rete_di(c.pesi.back()), c.epoche, true)};
+                  }},
+        caso_file{"NetTrainerOrHiddenFittedExplainedFilm",
+                  variante("net_trainer_porta_OR"),
+                  {"--no-window", "--view", "hidden", "--fit", "--explain", "--pause", "20", "--film"},
+                  [] {
+                      corsa_rete c = simula_net_trainer(1);
+                      std::vector<Immagine> v;
+                      for (int e = 0; e <= c.epoche; e++) {
+                          modello::aggiunte a;
+                          a.adatta = a.spiega = true;
+                          a.unita = rete_di(c.pesi[static_cast<size_t>(e)]);
+                          v.push_back(modello::piano_nascosto(1, a.unita, e, false, a));
+                      }
+                      return v;
+                  }},
+        caso_file{"NetTrainerXorPlanesFittedShadedPicture",
+                  variante("net_trainer_porta_XOR"),
+                  {"--no-window", "--view", "planes", "--fit", "--shade", "--save"},
+                  [] {
+                      corsa_rete c = simula_net_trainer(2);
+                      modello::aggiunte a;
+                      a.adatta = true;
+                      return std::vector<Immagine>{
+                          modello::piani(2, rete_di(c.pesi.back()), c.epoche, true, a)};
                   }},
         caso_file{"NetTrainerOrPlanesFilm",
                   variante("net_trainer_porta_OR"),
