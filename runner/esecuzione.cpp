@@ -43,6 +43,8 @@ bool con_finestra = true;
 BITMAP* fotogramma = nullptr;
 // What every frame of the run is drawn from, made at its start.
 scena la_scena;
+// A trainer's count of the samples right in each epoch of its trace, for the learning curve.
+std::vector<int> giusti_per_epoca;
 
 // A file the run owes, in its place of the process layer's list (0 the picture, 1 the film), with
 // the lines that say it was not written: the run ended first, or why it failed.
@@ -209,8 +211,18 @@ void classifica_punti(int punti, double (*sorgente)(), double soglia,
 
 int allena_con_traccia(int max_epoche, const passo_campione& campione,
                        std::initializer_list<storia*> storie) {
+    // Slot e for the trace's epoch e - 1, as the register counts them; room for every epoch.
+    giusti_per_epoca.assign(1, 0);
+    giusti_per_epoca.reserve(static_cast<std::size_t>(max_epoche) + 1);
+    la_scena.giusti = &giusti_per_epoca;
+    auto contato = [&](int i, int j) {
+        bool giusto = campione(i, j);
+        if (i == 0) giusti_per_epoca.push_back(0);
+        giusti_per_epoca.back() += giusto ? 1 : 0;
+        return giusto;
+    };
     try {
-        int epoche = allena(max_epoche, campione, storie, stampa_inizio_epoca);
+        int epoche = allena(max_epoche, contato, storie, stampa_inizio_epoca);
         if (epoche > 0) {
             stampa_epoche_necessarie(epoche);
         }

@@ -52,6 +52,9 @@ struct scena {
     // --explain: each frame says what it shows (rings round the samples predicted wrong, the count
     // of those right, the weights, the axes' names and ticks, the tints' legend); a classifier's
     // frames count the points classified 1 and 0 so far instead.
+    // A trainer's count of the samples right in each epoch, as its trace says (slot e for the
+    // epoch the replay labels e, slot 0 unused): the learning curve's second series.
+    const std::vector<int>* giusti = nullptr;
     // --fit (Z under --step): the hidden plane fitted to the four samples' images of the frame.
     bool adatta = false;
     bool spiega = false;

@@ -427,12 +427,6 @@ int centrato(const char* testo, int colonna) { return colonna - 4 * static_cast<
 
 namespace {
 
-// A tick of an axis: its value and its label.
-struct tacca {
-    double valore;
-    std::string testo;
-};
-
 // Axes through the pixel `o` (the x axis from the area's left edge, the y axis from its bottom
 // edge, each to 20 pixels past the area), with their ticks and labels, and their names.
 void disegna_assi_con_tacche(BITMAP* b, mappa_del_piano mappa, pixel o, const std::vector<tacca>& tacche_x,
@@ -466,8 +460,8 @@ struct passo_tondo {
 constexpr passo_tondo PASSI_TONDI[] = {{0.001, 3}, {0.002, 3}, {0.005, 3}, {0.01, 2}, {0.02, 2},
                                        {0.05, 2},  {0.1, 1},   {0.2, 1},   {0.5, 1},  {1, 0}};
 
-// The ticks at the multiples of the smallest round step that leaves at most five steps from
-// `da` to `a`.
+}  // namespace
+
 std::vector<tacca> tacche_tonde(double da, double a) {
     passo_tondo p = PASSI_TONDI[std::size(PASSI_TONDI) - 1];
     for (const passo_tondo& q : PASSI_TONDI) {
@@ -487,8 +481,6 @@ std::vector<tacca> tacche_tonde(double da, double a) {
     }
     return v;
 }
-
-}  // namespace
 
 void disegna_assi_graduati(BITMAP* b, mappa_del_piano mappa, const char* nome_x, int colore_x,
                            const char* nome_y, int colore_y) {

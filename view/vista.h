@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/allenamento.h"
 #include "core/fotogramma.h"
@@ -173,6 +174,17 @@ void traccia_spezzata(BITMAP* b, mappa_del_piano mappa, const punto* punti, int 
 // and labels at 0, 0.5 and 1 on both, and their names at their ends in the given colours.
 void disegna_assi_graduati(BITMAP* b, mappa_del_piano mappa, const char* nome_x, int colore_x,
                            const char* nome_y, int colore_y);
+
+// A tick of an axis: its value and its label.
+struct tacca {
+    double valore;
+    std::string testo;
+};
+
+// Ticks at the multiples from `da` to `a` of the smallest round step (1, 2 or 5 times a power of
+// ten, from 0.001) that leaves at most five steps between them, each labelled with the step's
+// decimals.
+std::vector<tacca> tacche_tonde(double da, double a);
 
 // The same axes with ticks labelled at round values of the mapped plane instead (a step of 1, 2 or
 // 5 times a power of ten that leaves at most five steps across each axis, each label with the

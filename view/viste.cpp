@@ -37,31 +37,28 @@ bool retta_dell_epoca(const scena& s, int u, int epoca, retta* r) {
     return true;
 }
 
-// A scale of the curve: its top and the labels of the top and of its half.
-struct scala {
-    double massimo;
-    const char* alto;
-    const char* meta;
-};
+// The curve's plane over its area: epochs from 0 to the run's last across, and up either the
+// error, on the scale fitted to the run's smallest and largest errors as --fit fits the hidden
+// plane (a tenth as margin, at least 0.01 high; 0 to 2, the most four samples can lose, where an
+// error is not a number), or the count of samples right, 0 to 4.
+constexpr rettangolo AREA_CURVA{CURVA_SINISTRA, CURVA_ALTO, CURVA_DESTRA - CURVA_SINISTRA,
+                                CURVA_BASSO - CURVA_ALTO};
 
-// The round tops a curve can have; an epoch's error is at most 2 (four samples, each at most 1/2).
-constexpr scala SCALE[] = {{0.01, "0.01", "0.005"}, {0.02, "0.02", "0.01"}, {0.05, "0.05", "0.025"},
-                           {0.1, "0.1", "0.05"},    {0.2, "0.2", "0.1"},    {0.5, "0.5", "0.25"},
-                           {1.0, "1", "0.5"},       {2.0, "2", "1"}};
-
-// The smallest round top at or above every epoch's error of the run.
-scala scala_della_corsa(const registro_epoche& r) {
-    double massimo = 0;
-    for (std::size_t e = 1; e < r.size(); e++) {
-        massimo = std::max(massimo, r[e].errore);
-    }
-    for (const scala& s : SCALE) {
-        if (massimo <= s.massimo) {
-            return s;
-        }
-    }
-    return SCALE[std::size(SCALE) - 1];
+mappa_del_piano mappa_errori(const registro_epoche& r) {
+    std::vector<punto> errori;
+    for (std::size_t e = 1; e < r.size(); e++) errori.push_back({0, r[e].errore});
+    double epoche = static_cast<double>(r.size() - 1);
+    rettangolo_del_piano q =
+        piano_adattato(errori.data(), static_cast<int>(errori.size()), {0, epoche, 0, 2});
+    return {{0, epoche, q.y_min, q.y_max}, AREA_CURVA};
 }
+
+mappa_del_piano mappa_giusti(int epoche) {
+    return {{0, static_cast<double>(epoche), 0, NUM_CAMPIONI}, AREA_CURVA};
+}
+
+// The colour of the count of samples right, a dark green of the palette that no other mark has.
+int colore_giusti() { return makecol(0, 170, 0); }
 
 // The step between the epoch axis's labels: the smallest of 1, 2, 5, 10, 20, 50 ... that leaves
 // at most ten steps in the run.
@@ -73,36 +70,54 @@ int passo_epoche(int epoche) {
     return passo;
 }
 
-int colonna_curva(int epoca, int epoche) {
-    return CURVA_SINISTRA +
-           static_cast<int>((static_cast<long long>(CURVA_DESTRA - CURVA_SINISTRA) * epoca) / epoche);
-}
-
-int riga_curva(double errore, double massimo) {
-    return CURVA_BASSO - static_cast<int>((CURVA_BASSO - CURVA_ALTO) * errore / massimo);
-}
-
-void disegna_assi_curva(BITMAP* b, int epoche, const scala& s, parole p) {
+// The axes: epochs along the bottom, labelled every passo_epoche; the error's round ticks on the
+// left; the counts 0 to 4 on the right, in their colour.
+void disegna_assi_curva(BITMAP* b, mappa_del_piano errori, mappa_del_piano giusti, parole p) {
     int nero = colore_nero();
     line(b, CURVA_SINISTRA, CURVA_BASSO, CURVA_DESTRA + 10, CURVA_BASSO, nero);
     line(b, CURVA_SINISTRA, CURVA_BASSO, CURVA_SINISTRA, CURVA_ALTO - 10, nero);
+    int epoche = static_cast<int>(errori.piano.x_max);
     int passo = passo_epoche(epoche);
     for (int e = 0; e <= epoche; e += passo) {
-        int colonna = colonna_curva(e, epoche);
+        int colonna = pixel_di(errori, {static_cast<double>(e), 0}).colonna;
         line(b, colonna, CURVA_BASSO + 1, colonna, CURVA_BASSO + 5, nero);
         std::string testo = std::to_string(e);
         scrivi_testo(b, testo.c_str(), centrato(testo.c_str(), colonna), CURVA_BASSO + 10, nero);
     }
-    const char* etichette[3] = {"0", s.meta, s.alto};
-    for (int t = 0; t < 3; t++) {
-        int riga = CURVA_BASSO - t * (CURVA_BASSO - CURVA_ALTO) / 2;
+    for (const tacca& t : tacche_tonde(errori.piano.y_min, errori.piano.y_max)) {
+        int riga = pixel_di(errori, {0, t.valore}).riga;
         line(b, CURVA_SINISTRA - 5, riga, CURVA_SINISTRA - 1, riga, nero);
-        int larghezza = 8 * static_cast<int>(std::strlen(etichette[t]));
-        scrivi_testo(b, etichette[t], CURVA_SINISTRA - 10 - larghezza, riga - 4, nero);
+        int larghezza = 8 * static_cast<int>(t.testo.size());
+        scrivi_testo(b, t.testo.c_str(), CURVA_SINISTRA - 10 - larghezza, riga - 4, nero);
+    }
+    int verde = colore_giusti();
+    line(b, CURVA_DESTRA, CURVA_BASSO, CURVA_DESTRA, CURVA_ALTO - 10, verde);
+    for (int k = 0; k <= NUM_CAMPIONI; k++) {
+        int riga = pixel_di(giusti, {0, static_cast<double>(k)}).riga;
+        line(b, CURVA_DESTRA + 1, riga, CURVA_DESTRA + 5, riga, verde);
+        scrivi_testo(b, std::to_string(k).c_str(), CURVA_DESTRA + 10, riga - 4, verde);
     }
     scrivi_testo(b, parola(p, "epoca"), CURVA_DESTRA - 40, CURVA_BASSO + 25, nero);
     scrivi_testo(b, parola(p, "errore dell'epoca: somma di errore^2 / 2"), CURVA_SINISTRA - 40,
                  CURVA_ALTO - 24, nero);
+}
+
+// The count of samples right, epoch by epoch up to `ultima`, as steps: each epoch's count held
+// from the epoch before it to its own, joined to the one before.
+void disegna_gradini(BITMAP* b, mappa_del_piano giusti, const std::vector<int>& conti, int ultima) {
+    int verde = colore_giusti();
+    for (int e = 1; e <= ultima; e++) {
+        pixel da = pixel_di(
+            giusti, {static_cast<double>(e - 1), static_cast<double>(conti[static_cast<std::size_t>(e)])});
+        pixel a = pixel_di(giusti,
+                           {static_cast<double>(e), static_cast<double>(conti[static_cast<std::size_t>(e)])});
+        line(b, da.colonna, da.riga, a.colonna, a.riga, verde);
+        if (e > 1) {
+            int prima =
+                pixel_di(giusti, {0, static_cast<double>(conti[static_cast<std::size_t>(e - 1)])}).riga;
+            line(b, da.colonna, prima, da.colonna, da.riga, verde);
+        }
+    }
 }
 
 // "E = 0.123456": the error with six decimals in any locale.
@@ -247,12 +262,15 @@ void disegna_vista_curva(BITMAP* b, const scena& s, int epoca) {
     if (s.registro != nullptr && s.registro->size() > 1) {
         const registro_epoche& r = *s.registro;
         int epoche = static_cast<int>(r.size()) - 1;
-        scala sc = scala_della_corsa(r);
-        disegna_assi_curva(b, epoche, sc, s.lingua);
+        mappa_del_piano errori = mappa_errori(r);
+        mappa_del_piano giusti = mappa_giusti(epoche);
+        disegna_assi_curva(b, errori, giusti, s.lingua);
         int ultima = std::min(epoca, epoche);
+        // The counts, where the run kept them for every epoch shown.
+        bool conti = s.giusti != nullptr && static_cast<int>(s.giusti->size()) > ultima;
+        if (conti) disegna_gradini(b, giusti, *s.giusti, ultima);
         auto punto_di = [&](int e) {
-            return pixel{colonna_curva(e, epoche),
-                         riga_curva(r[static_cast<std::size_t>(e)].errore, sc.massimo)};
+            return pixel_di(errori, {static_cast<double>(e), r[static_cast<std::size_t>(e)].errore});
         };
         for (int e = 1; e <= ultima; e++) {
             pixel da = punto_di(std::max(1, e - 1));
@@ -265,6 +283,15 @@ void disegna_vista_curva(BITMAP* b, const scena& s, int epoca) {
             std::string valore = testo_errore(r[static_cast<std::size_t>(ultima)].errore);
             scrivi_testo(b, valore.c_str(), CURVA_DESTRA - 8 * static_cast<int>(valore.size()),
                          CURVA_ALTO - 24, colore);
+        }
+        if (ultima >= 1 && conti) {
+            int n = (*s.giusti)[static_cast<std::size_t>(ultima)];
+            pixel g = pixel_di(giusti, {static_cast<double>(ultima), static_cast<double>(n)});
+            circlefill(b, g.colonna, g.riga, 3, colore_giusti());
+            std::string valore = frase(s.lingua, "giusti nell'epoca: %s su %s",
+                                       {std::to_string(n), std::to_string(NUM_CAMPIONI)});
+            scrivi_testo(b, valore.c_str(), CURVA_DESTRA - 8 * static_cast<int>(valore.size()),
+                         CURVA_ALTO - 36, colore_giusti());
         }
     }
     disegna_etichette(b, s, epoca);

@@ -647,24 +647,37 @@ supporto::Immagine piani_classificatore(const classificatore& c, const std::vect
     return copia_e_libera(b);
 }
 
-supporto::Immagine curva(int porta, int legenda, const std::vector<double>& errori, int epoca,
-                         supporto::rgb tinta, const aggiunte& a) {
+supporto::Immagine curva(int porta, int legenda, const std::vector<double>& errori,
+                         const std::vector<int>& giusti, int epoca, supporto::rgb tinta, const aggiunte& a) {
     using namespace supporto;
+    const rgb VERDE_SCURO = 0x00AA00;
     BITMAP* b = finestra_in_memoria();
     clear_to_color(b, colore(BIANCO));
     int tabella[4];
     tabella_di(porta, tabella);
     testi_spiegazione(b, a, tabella, false, POSTI_CURVA);
     const int n = static_cast<int>(errori.size()) - 1;
-    double massimo = 0;
-    for (int e = 1; e <= n; e++) massimo = std::max(massimo, errori[static_cast<size_t>(e)]);
-    const double alti[] = {0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1, 2};
-    const char* nomi_alti[] = {"0.01", "0.02", "0.05", "0.1", "0.2", "0.5", "1", "2"};
-    const char* nomi_meta[] = {"0.005", "0.01", "0.025", "0.05", "0.1", "0.25", "0.5", "1"};
-    int s = 0;
-    while (s < 7 && alti[s] < massimo) s++;
-    auto colonna = [&](int e) { return 100 + 640 * e / n; };
-    auto riga = [&](int e) { return 520 - static_cast<int>(440 * errori[static_cast<size_t>(e)] / alti[s]); };
+    // The error's scale: the run's smallest and largest errors with a tenth of their span as
+    // margin, at least 0.01 high about its middle.
+    double lo = errori[1], hi = errori[1];
+    for (int e = 1; e <= n; e++) {
+        lo = std::min(lo, errori[static_cast<size_t>(e)]);
+        hi = std::max(hi, errori[static_cast<size_t>(e)]);
+    }
+    double m = (hi - lo) / 10;
+    lo -= m;
+    hi += m;
+    if (hi - lo < 0.01) {
+        double mezzo = (lo + hi) / 2;
+        lo = mezzo - 0.005;
+        hi = mezzo + 0.005;
+    }
+    // Epoch e on column trunc(640 / n * e + 100); an error E on row trunc(r0 - s * E) with
+    // s = 440 / (hi - lo) and r0 = 520 + s * lo; a count k on row 520 - 110 * k.
+    double sx = 640.0 / n, sy = 440 / (hi - lo), r0 = 80 + 440 + sy * lo;
+    auto colonna = [&](int e) { return static_cast<int>(sx * e + (100 - sx * 0)); };
+    auto riga = [&](int e) { return static_cast<int>(r0 - sy * errori[static_cast<size_t>(e)]); };
+    auto riga_conto = [&](int k) { return static_cast<int>(520 - 110.0 * k); };
     line(b, 100, 520, 750, 520, colore(NERO));
     line(b, 100, 520, 100, 70, colore(NERO));
     int passo = 1;
@@ -677,14 +690,27 @@ supporto::Immagine curva(int porta, int legenda, const std::vector<double>& erro
         line(b, colonna(e), 521, colonna(e), 525, colore(NERO));
         scrivi(b, t.c_str(), colonna(e) - larghezza_testo(t.c_str()) / 2, 530, NERO);
     }
-    const std::pair<const char*, int> tacche[] = {{"0", 520}, {nomi_meta[s], 300}, {nomi_alti[s], 80}};
-    for (const auto& [testo, r] : tacche) {
+    for (const auto& [v, testo] : tacche_del_lato(true, lo, hi)) {
+        int r = static_cast<int>(r0 - sy * v);
         line(b, 95, r, 99, r, colore(NERO));
-        scrivi(b, testo, 90 - larghezza_testo(testo), r - 4, NERO);
+        scrivi(b, testo.c_str(), 90 - 8 * static_cast<int>(testo.size()), r - 4, NERO);
+    }
+    line(b, 740, 520, 740, 70, colore(VERDE_SCURO));
+    for (int k = 0; k <= 4; k++) {
+        line(b, 741, riga_conto(k), 745, riga_conto(k), colore(VERDE_SCURO));
+        scrivi(b, std::to_string(k).c_str(), 750, riga_conto(k) - 4, VERDE_SCURO);
     }
     scrivi(b, parola(a, "epoca", "epoch"), 700, 545, NERO);
     scrivi(b, parola(a, "errore dell'epoca: somma di errore^2 / 2", "epoch's error: sum of error^2 / 2"), 60,
            56, NERO);
+    // The count of samples right as steps, then the error over them.
+    for (int e = 1; e <= epoca; e++) {
+        int k = giusti[static_cast<size_t>(e)];
+        line(b, colonna(e - 1), riga_conto(k), colonna(e), riga_conto(k), colore(VERDE_SCURO));
+        if (e > 1)
+            line(b, colonna(e - 1), riga_conto(giusti[static_cast<size_t>(e - 1)]), colonna(e - 1),
+                 riga_conto(k), colore(VERDE_SCURO));
+    }
     for (int e = 1; e <= epoca; e++) {
         int da = std::max(1, e - 1);
         line(b, colonna(da), riga(da), colonna(e), riga(e), colore(tinta));
@@ -694,6 +720,11 @@ supporto::Immagine curva(int porta, int legenda, const std::vector<double>& erro
         char valore[64];
         std::snprintf(valore, sizeof valore, "E = %.6f", errori[static_cast<size_t>(epoca)]);
         scrivi(b, valore, 740 - larghezza_testo(valore), 56, tinta);
+        int k = giusti[static_cast<size_t>(epoca)];
+        circlefill(b, colonna(epoca), riga_conto(k), 3, colore(VERDE_SCURO));
+        std::snprintf(valore, sizeof valore,
+                      a.inglese ? "right in the epoch: %d of 4" : "giusti nell'epoca: %d su 4", k);
+        scrivi(b, valore, 740 - larghezza_testo(valore), 44, VERDE_SCURO);
     }
     etichette_di_vista(b, porta, legenda, epoca, a);
     return copia_e_libera(b);

@@ -146,14 +146,17 @@ supporto::Immagine piani(int porta, const std::vector<pesi>& rete, int epoca, bo
 supporto::Immagine piani_classificatore(const classificatore& c, const std::vector<punto_classificato>& punti,
                                         bool ombra = false, const aggiunte& a = {});
 
-// A trainer's learning curve at the epoch labelled `epoca`: `errori` holds slot 0 (the start,
-// unused) and one error per epoch of the run. Epochs across from column 100 (0) to 740 (the
-// run's last), the error up from row 520 (0) to row 80 (the scale's top, the smallest of 0.01,
-// 0.02, 0.05, ..., 1, 2 at or above every error); the axes with their labels, the polyline of
-// epochs 1 to `epoca` in `colore`, a disc on the last with "E = " and its value, the legend,
-// "Epoca:" and the number, the gate's name.
-supporto::Immagine curva(int porta, int legenda, const std::vector<double>& errori, int epoca,
-                         supporto::rgb colore, const aggiunte& a = {});
+// A trainer's learning curve at the epoch labelled `epoca`: `errori` and `giusti` hold slot 0
+// (the start, unused) and each epoch's error and count of samples predicted right. Epochs across
+// from column 100 (0) to 740 (the run's last); the error up from row 520 to 80 over the run's
+// smallest to largest error with a tenth of the span as margin (at least 0.01), its axis with
+// ticks at round values; the count on a scale of its own on the right, 0 on row 520 to 4 on row
+// 80, in dark green (00aa00), as steps; the polyline of epochs 1 to `epoca` in `colore` over
+// them, a disc on the epoch in each series with "E = " and "giusti nell'epoca: k su 4" written,
+// the legend, "Epoca:" and the number, the gate's name.
+supporto::Immagine curva(int porta, int legenda, const std::vector<double>& errori,
+                         const std::vector<int>& giusti, int epoca, supporto::rgb colore,
+                         const aggiunte& a = {});
 
 // The pixels that a filled circle of the radius covers, as offsets from its centre (Allegro's
 // own circlefill on a memory bitmap).

@@ -392,7 +392,7 @@ std::vector<vista_attesa> viste_della_rete_xor(const allenatore& a, bool ombra) 
          }},
         {"piani",
          [c, ombra](int e) { return modello::piani(2, rete_di(c.pesi[static_cast<size_t>(e)]), e, ombra); }},
-        {"curva dell'errore", [c](int e) { return modello::curva(2, 1, c.errori, e, BLU); }},
+        {"curva dell'errore", [c](int e) { return modello::curva(2, 1, c.errori, c.giusti, e, BLU); }},
         {"", a.quadro}};
 }
 
@@ -467,7 +467,7 @@ TEST(PassoPasso, UnitTrainerVBetweenCurveAndPlane) {
     allenatore a = unit_trainer(2);
     a.argomenti = {"--view=curve"};
     std::vector<vista_attesa> viste = {
-        {"curva dell'errore", [&](int e) { return modello::curva(0, 0, c.errori, e, ROSSO); }},
+        {"curva dell'errore", [&](int e) { return modello::curva(0, 0, c.errori, c.giusti, e, ROSSO); }},
         {"", a.quadro}};
     cammina(
         a, viste,
@@ -499,7 +499,7 @@ std::vector<vista_attesa> viste_spiegate_della_rete_xor(bool ombra) {
              [=](int e) { return modello::piano_nascosto(2, pesi(e), e, ombra, spiegata(pesi(e))); }},
             {"piani", [=](int e) { return modello::piani(2, pesi(e), e, ombra, spiegata(pesi(e))); }},
             {"curva dell'errore",
-             [=](int e) { return modello::curva(2, 1, c.errori, e, BLU, spiegata(pesi(e))); }},
+             [=](int e) { return modello::curva(2, 1, c.errori, c.giusti, e, BLU, spiegata(pesi(e))); }},
             {"", [=](int e) {
                  const std::array<linea, 3>& l = storia[static_cast<size_t>(e)];
                  const std::array<unita, 3>& p = c.pesi[static_cast<size_t>(e)];
@@ -521,7 +521,7 @@ std::vector<vista_attesa> viste_spiegate_di_unita(int porta, unsigned seme, bool
                                       spiegata(pesi_di(u)));
              }},
             {"curva dell'errore", [=](int e) {
-                 return modello::curva(porta, 0, c.errori, e, ROSSO,
+                 return modello::curva(porta, 0, c.errori, c.giusti, e, ROSSO,
                                        spiegata(pesi_di(c.pesi[static_cast<size_t>(e)])));
              }}};
 }
@@ -596,7 +596,7 @@ std::vector<vista_attesa> viste_adattabili_della_rete_xor(const allenatore& a) {
              [=](int e) { return modello::piano_nascosto(2, pesi(e), e, false, adattata); }},
             {"piani", [=](int e) { return modello::piani(2, pesi(e), e); }},
             {"piani (adattato)", [=](int e) { return modello::piani(2, pesi(e), e, false, adattata); }},
-            {"curva dell'errore", [c](int e) { return modello::curva(2, 1, c.errori, e, BLU); }},
+            {"curva dell'errore", [c](int e) { return modello::curva(2, 1, c.errori, c.giusti, e, BLU); }},
             {"", a.quadro}};
 }
 

@@ -68,7 +68,7 @@ caso_vista unita_curva(const char* nome, int porta, unsigned seme) {
             {"--gate", nome_porta(porta), "--seed", std::to_string(seme), "--view=curve", "--pause=0"},
             [porta, seme] {
                 corsa_unita c = simula_unit_trainer(porta, seme);
-                return modello::curva(porta, 0, c.errori, c.epoche, ROSSO);
+                return modello::curva(porta, 0, c.errori, c.giusti, c.epoche, ROSSO);
             },
             [porta, seme] { return simula_unit_trainer(porta, seme).testo; }};
 }
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--view", "curve", "--pause", "0"},
                    [] {
                        corsa_rete c = simula_net_trainer(2);
-                       return modello::curva(2, 1, c.errori, c.epoche, BLU);
+                       return modello::curva(2, 1, c.errori, c.giusti, c.epoche, BLU);
                    },
                    [] { return simula_net_trainer(2).testo; }},
         unita_curva("UnitTrainerAndCurve", 0, 2), unita_curva("UnitTrainerOrCurve", 1, 1),
@@ -260,7 +260,8 @@ class FileDiVista : public ::testing::TestWithParam<caso_file> {};
 std::vector<Immagine> curve_di_unita(int porta, unsigned seme, int prima = 1) {
     corsa_unita c = simula_unit_trainer(porta, seme);
     std::vector<Immagine> v;
-    for (int e = prima; e <= c.epoche; e++) v.push_back(modello::curva(porta, 0, c.errori, e, ROSSO));
+    for (int e = prima; e <= c.epoche; e++)
+        v.push_back(modello::curva(porta, 0, c.errori, c.giusti, e, ROSSO));
     return v;
 }
 
@@ -486,7 +487,8 @@ TEST(Viste, WindowWordsFollowTheLanguage) {
          programma("net_trainer"),
          {"--view", "curve", "--explain"},
          [&](bool inglese) {
-             return modello::curva(0, 1, e.errori, e.epoche, BLU, spiegata(rete_di(e.pesi.back()), inglese));
+             return modello::curva(0, 1, e.errori, e.giusti, e.epoche, BLU,
+                                   spiegata(rete_di(e.pesi.back()), inglese));
          },
          e.testo},
         {"hidden",
