@@ -13,7 +13,9 @@
 #   frame, so that it shows every epoch that falls on a 20 ms step;
 #   docs/viste/: the other views of the lesson (--view): the XOR network's last frame and film
 #   in the hidden plane, its learning curve and unit_trainer's on OR (seed $SEME_PORTE), and
-#   net_classifier's XOR points in the hidden plane.
+#   net_classifier's XOR points in the hidden plane; unit_trainer's OR film with --explain and
+#   --shade, the XOR network's last frame in the fitted hidden plane with --explain, and its
+#   curve with --explain in English.
 # The same programs give the same bytes, every time.
 # With arguments it makes one gallery picture only, from the trainers already built in
 # $PERCETTRONI_BUILD_DOCS (or build-docs):
@@ -120,3 +122,10 @@ esegui net_trainer --gate XOR --view curve --save "$DOCS/viste/net_trainer_XOR_c
 esegui unit_trainer --gate OR --seed "$SEME_PORTE" --view curve --save "$DOCS/viste/unit_trainer_OR_curva.png" >/dev/null
 esegui net_classifier --gate XOR --seed 1 --view hidden --save "$DOCS/viste/net_classifier_XOR_nascosto.png" >/dev/null
 echo "$DOCS/viste: the hidden plane and the learning curves" >&2
+esegui unit_trainer --gate OR --seed "$SEME_PORTE" --explain --shade --pause 500 \
+  --film "$DOCS/viste/unit_trainer_OR_spiegato.gif" >/dev/null
+esegui net_trainer --gate XOR --view hidden --fit --explain --save "$DOCS/viste/net_trainer_XOR_adattato.png" >/dev/null
+# The window in English: the C locale's characters, the English catalogue.
+LC_ALL=C.UTF-8 LANGUAGE=en esegui net_trainer --gate XOR --view curve --explain \
+  --save "$DOCS/viste/net_trainer_XOR_curva_en.png" >/dev/null
+echo "$DOCS/viste: --explain, --fit, the window in English" >&2
