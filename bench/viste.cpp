@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
             if (ombra && VISTE[v].solo_allenatori) continue;
             casi.push_back({&VISTE[v], ombra, false, false});
             casi.push_back({&VISTE[v], ombra, true, false});
-            if (VISTE[v].adattabile) casi.push_back({&VISTE[v], ombra, false, true});
+            if (VISTE[v].titolo_adattato != nullptr) casi.push_back({&VISTE[v], ombra, false, true});
         }
     }
     std::vector<int> giusti(static_cast<std::size_t>(epoche) + 1);
@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
     std::printf("| View | µs per frame, %d epochs |\n|---|---|\n", epoche);
     for (std::size_t c = 0; c < casi.size(); c++)
         std::printf("| `%s`%s%s%s | %.0f |\n", casi[c].vista->nome, casi[c].ombra ? ", `--shade`" : "",
-                    casi[c].spiega ? ", `--explain`" : "", casi[c].adatta ? ", `--fit`" : "", mediana(tempi[c]));
+                    casi[c].spiega ? ", `--explain`" : "", casi[c].adatta ? ", `--fit`" : "",
+                    mediana(tempi[c]));
     distruggi_fotogramma(fotogramma);
     return 0;
 }

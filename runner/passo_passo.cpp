@@ -51,14 +51,12 @@ posizione_replay dopo_tasto(posizione_replay pos, int tasto, int epoche) {
     return pos;
 }
 
-// The view in force as the title names it ("piano nascosto - ", "piano nascosto (adattato) - "
+// The view in force as the title names it ("piano nascosto - ", "piano nascosto adattato - "
 // once fitted); the input plane, the programs' own picture, goes unnamed.
 static std::string nome_della_vista() {
     const scena& s = scena_della_corsa();
-    const char* titolo = s.vista->titolo;
-    if (titolo == nullptr) return "";
-    if (vista_adattata(s)) return componi(traduci("%s (adattato)"), {traduci(titolo)}) + " - ";
-    return std::string(traduci(titolo)) + " - ";
+    const char* titolo = vista_adattata(s) ? s.vista->titolo_adattato : s.vista->titolo;
+    return titolo == nullptr ? "" : std::string(traduci(titolo)) + " - ";
 }
 
 // "epoca 12/44 - in pausa", and so on: the title tells a class where the replay stands.

@@ -17,11 +17,11 @@ const voce_vista VISTE[] = {
     {"hidden", true, false, disegna_vista_nascosto, segna_vista_nascosto, da_tradurre("piano nascosto"),
      da_tradurre("hidden, il piano nascosto delle uscite (y1, y2) dei due\n"
                  "                   percettroni d'ingresso"),
-     true},
+     da_tradurre("piano nascosto adattato")},
     {"planes", true, false, disegna_vista_piani, segna_vista_piani, da_tradurre("piani"),
      da_tradurre("planes, il piano degli ingressi e il piano nascosto\n"
                  "                   fianco a fianco"),
-     true},
+     da_tradurre("piani adattati")},
     {"curve", false, true, disegna_vista_curva, nullptr, da_tradurre("curva dell'errore"),
      da_tradurre("curve, la curva dell'errore epoca per epoca")},
 };
@@ -49,7 +49,7 @@ const voce_vista* vista_seguente(const scena& s) {
     return &VISTE[i];
 }
 
-bool vista_adattata(const scena& s) { return s.adatta && s.vista->adattabile; }
+bool vista_adattata(const scena& s) { return s.adatta && s.vista->titolo_adattato != nullptr; }
 
 void disegna_fotogramma(BITMAP* b, const scena& s, int epoca) { s.vista->disegna(b, s, epoca); }
 

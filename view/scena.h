@@ -26,9 +26,11 @@ struct voce_vista {
     void (*disegna)(BITMAP* b, const scena& s, int epoca);
     // Adds one classified point to a classifier's frame (nullptr in a trainer's view).
     parti_cambiate (*segna_punto)(BITMAP* b, const scena& s, punto p, int colore);
-    const char* titolo;       // the view's name in --step's title (nullptr: the input plane, unnamed)
-    const char* aiuto;        // what it shows, in --help ("plane, il piano degli ingressi")
-    bool adattabile = false;  // it draws the hidden plane, which --fit fits to the samples' images
+    const char* titolo;  // the view's name in --step's title (nullptr: the input plane, unnamed)
+    const char* aiuto;   // what it shows, in --help ("plane, il piano degli ingressi")
+    // The title once --fit fits its hidden plane to the samples' images (nullptr: a view that
+    // --fit leaves as it is).
+    const char* titolo_adattato = nullptr;
 };
 
 // The views, in the order of the V key's cycle, of --help and of the messages; the first is the

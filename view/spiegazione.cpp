@@ -98,7 +98,7 @@ void disegna_spiegazione(BITMAP* b, const scena& s, const percettrone* unita, po
         scrivi_conteggi(b, posti.conteggio, righe);
     }
     const int colori[3] = {colore_rosso(), colore_verde(), colore_blu()};
-    for (int u = 0; u < numero_unita(s); u++) {
+    for (int u = 0; u < numero_unita(s) && u < 3; u++) {
         pixel dove{posti.unita.colonna + u * posti.passo_colonna, posti.unita.riga + u * posti.passo_riga};
         // The units' colours are those of the legend, the lines and the axes they drive.
         scrivi_pesi(b, unita[u], dove, colori[u]);

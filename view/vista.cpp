@@ -471,9 +471,11 @@ std::vector<tacca> tacche_tonde(double da, double a) {
         }
     }
     std::vector<tacca> v;
-    for (double k = std::ceil(da / p.passo); k <= std::floor(a / p.passo); k++) {
+    auto primo = static_cast<long long>(std::ceil(da / p.passo));
+    auto ultimo = static_cast<long long>(std::floor(a / p.passo));
+    for (long long k = primo; k <= ultimo; k++) {
         // Adding 0 makes the tick at -0 a 0.
-        double valore = k * p.passo + 0.0;
+        double valore = static_cast<double>(k) * p.passo + 0.0;
         char cifre[64];
         std::to_chars_result r =
             std::to_chars(cifre, cifre + sizeof cifre, valore, std::chars_format::fixed, p.decimali);

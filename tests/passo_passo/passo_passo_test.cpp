@@ -584,7 +584,7 @@ TEST(PassoPasso, UnitTrainerExplained) {
 namespace {
 
 // The XOR network's views under Z: the hidden plane and the two planes as they are and fitted to
-// the frame's images (the title says "(adattato)"), the curve and the input plane, which Z leaves
+// the frame's images (the title says "adattato"), the curve and the input plane, which Z leaves
 // as they are.
 std::vector<vista_attesa> viste_adattabili_della_rete_xor(const allenatore& a) {
     corsa_rete c = simula_net_trainer(2);
@@ -592,10 +592,10 @@ std::vector<vista_attesa> viste_adattabili_della_rete_xor(const allenatore& a) {
     modello::aggiunte adattata;
     adattata.adatta = true;
     return {{"piano nascosto", [=](int e) { return modello::piano_nascosto(2, pesi(e), e); }},
-            {"piano nascosto (adattato)",
+            {"piano nascosto adattato",
              [=](int e) { return modello::piano_nascosto(2, pesi(e), e, false, adattata); }},
             {"piani", [=](int e) { return modello::piani(2, pesi(e), e); }},
-            {"piani (adattato)", [=](int e) { return modello::piani(2, pesi(e), e, false, adattata); }},
+            {"piani adattati", [=](int e) { return modello::piani(2, pesi(e), e, false, adattata); }},
             {"curva dell'errore", [c](int e) { return modello::curva(2, 1, c.errori, c.giusti, e, BLU); }},
             {"", a.quadro}};
 }
