@@ -103,21 +103,31 @@ void disegna_assi_curva(BITMAP* b, mappa_del_piano errori, mappa_del_piano giust
 }
 
 // The count of samples right, epoch by epoch up to `ultima`, as steps: each epoch's count held
-// from the epoch before it to its own, joined to the one before.
+// from the epoch before it to its own, joined to the one before by a vertical line. Where many
+// epochs share a column, the joins there run into one another: each column's are drawn as the
+// one span they cover, so a frame costs one short line an epoch however the count jumps.
 void disegna_gradini(BITMAP* b, mappa_del_piano giusti, const std::vector<int>& conti, int ultima) {
     int verde = colore_giusti();
+    auto riga = [&](int e) {
+        return pixel_di(giusti, {0, static_cast<double>(conti[static_cast<std::size_t>(e)])}).riga;
+    };
+    auto colonna = [&](int e) { return pixel_di(giusti, {static_cast<double>(e), 0}).colonna; };
+    int colonna_giunti = -1;
+    int alto = 0;
+    int basso = 0;
     for (int e = 1; e <= ultima; e++) {
-        pixel da = pixel_di(
-            giusti, {static_cast<double>(e - 1), static_cast<double>(conti[static_cast<std::size_t>(e)])});
-        pixel a = pixel_di(giusti,
-                           {static_cast<double>(e), static_cast<double>(conti[static_cast<std::size_t>(e)])});
-        line(b, da.colonna, da.riga, a.colonna, a.riga, verde);
-        if (e > 1) {
-            int prima =
-                pixel_di(giusti, {0, static_cast<double>(conti[static_cast<std::size_t>(e - 1)])}).riga;
-            line(b, da.colonna, prima, da.colonna, da.riga, verde);
+        int da = colonna(e - 1);
+        hline(b, da, riga(e), colonna(e), verde);
+        if (e == 1) continue;
+        if (da != colonna_giunti) {
+            if (colonna_giunti >= 0) vline(b, colonna_giunti, alto, basso, verde);
+            colonna_giunti = da;
+            alto = basso = riga(e - 1);
         }
+        alto = std::min({alto, riga(e - 1), riga(e)});
+        basso = std::max({basso, riga(e - 1), riga(e)});
     }
+    if (colonna_giunti >= 0) vline(b, colonna_giunti, alto, basso, verde);
 }
 
 // "E = 0.123456": the error with six decimals in any locale.
