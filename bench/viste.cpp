@@ -1,7 +1,8 @@
 // The cost of drawing a trainer's frames in each view into a frame in memory, with no display:
 // for a run of EPOCHS epochs (the XOR network's 2326, an exhausted run's 10000), every frame of
 // the replay drawn in turn, ROUNDS times, each view plain and with --shade (the curve is never
-// shaded) interleaved; prints a Markdown table of the median microseconds per frame.
+// shaded), each as it is, with --explain and, where it draws the hidden plane, with --fit,
+// interleaved; prints a Markdown table of the median microseconds per frame.
 // Usage: viste EPOCHS ROUNDS
 #include <algorithm>
 #include <chrono>
@@ -48,18 +49,26 @@ int main(int argc, char** argv) {
     BITMAP* fotogramma = crea_fotogramma();
     registro_epoche r = registro_di_prova(epoche);
     storia linee(static_cast<std::size_t>(epoche), retta{-0.5, 0.7});
-    // Each case: a view of the table, plain or shaded.
+    // Each case: a view of the table, plain or shaded, as it is, with --explain, and fitted
+    // (--fit) where the view draws the hidden plane.
     struct caso {
         const voce_vista* vista;
         bool ombra;
+        bool spiega;
+        bool adatta;
     };
     std::vector<caso> casi;
     for (int v = 0; v < NUMERO_VISTE; v++) {
         for (bool ombra : {false, true}) {
             // The trainers' own view, the curve, is never shaded.
-            if (!ombra || !VISTE[v].solo_allenatori) casi.push_back({&VISTE[v], ombra});
+            if (ombra && VISTE[v].solo_allenatori) continue;
+            casi.push_back({&VISTE[v], ombra, false, false});
+            casi.push_back({&VISTE[v], ombra, true, false});
+            if (VISTE[v].titolo_adattato != nullptr) casi.push_back({&VISTE[v], ombra, false, true});
         }
     }
+    std::vector<int> giusti(static_cast<std::size_t>(epoche) + 1);
+    for (int e = 1; e <= epoche; e++) giusti[static_cast<std::size_t>(e)] = e % 5 == 0 ? 3 : e % 4;
     std::vector<std::vector<double>> tempi(casi.size());
     for (int g = 0; g < giri; g++) {
         for (std::size_t c = 0; c < casi.size(); c++) {
@@ -69,6 +78,9 @@ int main(int argc, char** argv) {
             s.tipo = 2;
             s.vista = casi[c].vista;
             s.ombra = casi[c].ombra;
+            s.spiega = casi[c].spiega;
+            s.adatta = casi[c].adatta;
+            s.giusti = &giusti;
             s.registro = &r;
             s.linee[0] = {&linee, colore_rosso()};
             s.linee[1] = {&linee, colore_verde()};
@@ -81,7 +93,8 @@ int main(int argc, char** argv) {
     }
     std::printf("| View | µs per frame, %d epochs |\n|---|---|\n", epoche);
     for (std::size_t c = 0; c < casi.size(); c++)
-        std::printf("| `%s`%s | %.0f |\n", casi[c].vista->nome, casi[c].ombra ? ", `--shade`" : "",
+        std::printf("| `%s`%s%s%s | %.0f |\n", casi[c].vista->nome, casi[c].ombra ? ", `--shade`" : "",
+                    casi[c].spiega ? ", `--explain`" : "", casi[c].adatta ? ", `--fit`" : "",
                     mediana(tempi[c]));
     distruggi_fotogramma(fotogramma);
     return 0;

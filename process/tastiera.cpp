@@ -48,7 +48,7 @@ static_assert(tasti::p == KEY_P && tasti::esc == KEY_ESC && tasti::invio == KEY_
                   tasti::pagina_su == KEY_PGUP && tasti::pagina_giu == KEY_PGDN &&
                   tasti::sinistra == KEY_LEFT && tasti::destra == KEY_RIGHT,
               "the scancodes named in tastiera.h are Allegro's");
-static_assert(tasti::v == KEY_V, "the scancode of V is Allegro's");
+static_assert(tasti::v == KEY_V && tasti::z == KEY_Z, "the scancodes of V and Z are Allegro's");
 
 int tasto_in_attesa() {
     if (keypressed() == 0) {

@@ -9,8 +9,8 @@
 namespace tasti {
 constexpr int p = 16, esc = 59, invio = 67, spazio = 75, inizio = 78, fine = 79, pagina_su = 80,
               pagina_giu = 81, sinistra = 82, destra = 83;
-// V: the next view of the run.
-constexpr int v = 22;
+// V: the next view of the run; Z: the hidden plane fitted to the samples' images, or not.
+constexpr int v = 22, z = 26;
 }  // namespace tasti
 
 // Takes the next key press out of the window's keyboard buffer and returns its scancode, or -1

@@ -50,6 +50,8 @@ double zoom_della_corsa = 1;
 BITMAP* fotogramma_ingrandito = nullptr;
 // What every frame of the run is drawn from, made at its start.
 scena la_scena;
+// A trainer's count of the samples right in each epoch of its trace, for the learning curve.
+std::vector<int> giusti_per_epoca;
 
 // A file the run owes, in its place of the process layer's list (0 the picture, 1 the film), with
 // the lines that say it was not written: the run ended first, or why it failed.
@@ -142,7 +144,9 @@ void avvia_programma(const opzioni& o) {
     la_scena.tipo = o.tipo;
     la_scena.vista = o.vista_scelta;
     la_scena.ombra = o.ombra;
-    la_scena.parole = traduci;
+    la_scena.spiega = o.spiega;
+    la_scena.adatta = o.adatta;
+    la_scena.lingua = {traduci, componi};
     con_finestra = !o.senza_finestra;
     // Output that could not be written turns the end of the run into a failure, window or not.
     controlla_stampe_alla_fine(errore_di_stampa);
@@ -179,6 +183,12 @@ const scena& scena_della_corsa() { return la_scena; }
 
 void passa_alla_vista_seguente() { la_scena.vista = vista_seguente(la_scena); }
 
+bool alterna_adattamento() {
+    if (!la_scena.rete) return false;
+    la_scena.adatta = !la_scena.adatta;
+    return true;
+}
+
 void usa_storie(std::initializer_list<storia_colorata> storie) {
     int u = 0;
     for (const storia_colorata& s : storie) {
@@ -209,6 +219,7 @@ void classifica_punti(int punti, double (*sorgente)(), double soglia,
         double x2 = sorgente();
         int predetto = previsione(uscita(x1, x2), soglia);
         stampa_punto(x1, x2, predetto);
+        (predetto == 1 ? la_scena.punti_uno : la_scena.punti_zero)++;
         // The colour comes from the very value just printed, so the two never disagree. Only the
         // few pixels of the new point go to the window: the frame is otherwise as shown.
         if (fotogramma != nullptr) {
@@ -227,8 +238,18 @@ void classifica_punti(int punti, double (*sorgente)(), double soglia,
 
 int allena_con_traccia(int max_epoche, const passo_campione& campione,
                        std::initializer_list<storia*> storie) {
+    // Slot e for the trace's epoch e - 1, as the register counts them; room for every epoch.
+    giusti_per_epoca.assign(1, 0);
+    giusti_per_epoca.reserve(static_cast<std::size_t>(max_epoche) + 1);
+    la_scena.giusti = &giusti_per_epoca;
+    auto contato = [&](int i, int j) {
+        bool giusto = campione(i, j);
+        if (i == 0) giusti_per_epoca.push_back(0);
+        giusti_per_epoca.back() += giusto ? 1 : 0;
+        return giusto;
+    };
     try {
-        int epoche = allena(max_epoche, campione, storie, stampa_inizio_epoca);
+        int epoche = allena(max_epoche, contato, storie, stampa_inizio_epoca);
         if (epoche > 0) {
             stampa_epoche_necessarie(epoche);
         }
@@ -279,7 +300,7 @@ void usa_pesi_del_classificatore(const opzioni& o, std::initializer_list<percett
     la_scena.con_unita = true;
     // The first frame was drawn before the weights were known: the shade and every view but the
     // input plane need them, and the frame is drawn again with them before the first point.
-    bool ridisegna = o.ombra || o.vista_scelta != VISTE;
+    bool ridisegna = o.ombra || o.spiega || o.vista_scelta != VISTE;
     if (fotogramma == nullptr || !ridisegna) {
         return;
     }

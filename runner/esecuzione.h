@@ -37,6 +37,10 @@ const scena& scena_della_corsa();
 // Moves the run's scene to the next view of the V key's cycle.
 void passa_alla_vista_seguente();
 
+// Turns the hidden plane's fit to the samples' images on or off (the Z key), in a network's run:
+// whether it did.
+bool alterna_adattamento();
+
 // Classifies `punti` random points drawn from `sorgente` (first x, then y): one console line
 // each, then a green disc for prediction 1 (uscita >= soglia) or a red one for 0. A close of the
 // window ends the program before the next point.

@@ -39,6 +39,8 @@ enum codice_opzione : int {
     SAVE,
     FILM,
     ZOOM,
+    EXPLAIN,
+    FIT,
     HELP,
     VERSION,
 };
@@ -72,6 +74,8 @@ std::vector<option> opzioni_di(const programma& p) {
     if (riproduce) v.push_back({"rate", required_argument, nullptr, RATE});
     if (p.pesi) v.push_back({"weights", required_argument, nullptr, WEIGHTS});
     v.push_back({"shade", no_argument, nullptr, SHADE});
+    v.push_back({"explain", no_argument, nullptr, EXPLAIN});
+    if (p.report == rapporto::rete) v.push_back({"fit", no_argument, nullptr, FIT});
     v.push_back({"no-window", no_argument, nullptr, NO_WINDOW});
     v.push_back({"save", required_argument, nullptr, SAVE});
     if (riproduce) v.push_back({"film", required_argument, nullptr, FILM});
@@ -361,6 +365,12 @@ esito_opzioni analizza_opzioni(int argc, char* argv[], const programma& p) {
             case SHADE:
                 o.ombra = true;
                 break;
+            case EXPLAIN:
+                o.spiega = true;
+                break;
+            case FIT:
+                o.adatta = true;
+                break;
             case RATE:
                 if (!leggi_decimale(optarg, TASSO_MINIMO, TASSO_MASSIMO, &o.tasso)) {
                     return errore(componi(traduci("tasso non valido: «%s» (un numero da 0.001 a 100)"),
@@ -470,6 +480,25 @@ std::string testo_aiuto(const programma& p) {
         "  --shade          colora il piano secondo l'uscita calcolata in ogni punto:\n"
         "                   verde dove la previsione è 1, rosso dove è 0, più chiaro\n"
         "                   vicino a 0.5\n");
+    s += p.genere == genere_programma::allenatore
+             ? traduci(
+                   "  --explain        ogni quadro si spiega: un anello attorno ai campioni\n"
+                   "                   sbagliati, quanti sono giusti, i pesi, le tacche degli\n"
+                   "                   assi e, con --shade, la legenda delle tinte\n")
+             : traduci(
+                   "  --explain        ogni quadro si spiega: i pesi, quanti punti sono 1 e\n"
+                   "                   quanti 0, le tacche degli assi e, con --shade, la\n"
+                   "                   legenda delle tinte\n");
+    if (p.report == rapporto::rete) {
+        s += p.genere == genere_programma::allenatore
+                 ? traduci(
+                       "  --fit            il piano nascosto adattato alle immagini dei quattro\n"
+                       "                   campioni in ogni quadro, con tacche a valori tondi (con\n"
+                       "                   --step il tasto Z lo adatta e lo riporta com'era)\n")
+                 : traduci(
+                       "  --fit            il piano nascosto adattato alle immagini dei quattro\n"
+                       "                   campioni, con tacche a valori tondi\n");
+    }
     s += traduci(
         "  --no-window      solo la traccia, senza finestra e senza tasto finale\n"
         "  --save=FILE      scrive in FILE, come PNG, il quadro finale della finestra\n");

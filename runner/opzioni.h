@@ -52,6 +52,8 @@ struct opzioni {
     bool senza_finestra = false;  // --no-window: the trace alone, no window and no key wait
     bool passo_passo = false;     // --step: the replay the keys drive (trainers only)
     bool ombra = false;           // --shade: the plane tinted by the output of the units
+    bool spiega = false;          // --explain: each frame says what it shows
+    bool adatta = false;          // --fit: the hidden plane fitted to the samples' images (networks only)
     double tasso = LRE;           // --rate: every unit's learning rate (trainers only)
     std::string immagine;         // --save: the PNG file of the final picture ("" for none)
     std::string film;             // --film: the GIF file of the whole replay ("" for none)

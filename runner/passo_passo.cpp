@@ -51,10 +51,11 @@ posizione_replay dopo_tasto(posizione_replay pos, int tasto, int epoche) {
     return pos;
 }
 
-// The view in force as the title names it ("piano nascosto - "); the input plane, the
-// programs' own picture, goes unnamed.
+// The view in force as the title names it ("piano nascosto - ", "piano nascosto adattato - "
+// once fitted); the input plane, the programs' own picture, goes unnamed.
 static std::string nome_della_vista() {
-    const char* titolo = scena_della_corsa().vista->titolo;
+    const scena& s = scena_della_corsa();
+    const char* titolo = vista_adattata(s) ? s.vista->titolo_adattato : s.vista->titolo;
     return titolo == nullptr ? "" : std::string(traduci(titolo)) + " - ";
 }
 
@@ -91,6 +92,11 @@ void riproduci_passo_passo(int epoche, int pausa_ms, aspetto_ripresa a) {
                 // The same epoch in the next view; play, if it plays, goes on.
                 passa_alla_vista_seguente();
                 altra_vista = true;
+                continue;
+            }
+            if (tasto == tasti::z) {
+                // The hidden plane fitted to the images, or back as it was, at the same epoch.
+                altra_vista = alterna_adattamento() || altra_vista;
                 continue;
             }
             pos = dopo_tasto(pos, tasto, epoche);

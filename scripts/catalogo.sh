@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The message catalogues, kept in step with the sources. Every message the programs choose is
-# marked in the code by traduci(), traduci_plurale() or da_tradurre(), and in the menu
+# marked in the code by traduci(), traduci_plurale() or da_tradurre() (the window's words by
+# parola() and frase()), and in the menu
 # entries' terminal script by tradotto; xgettext collects them
 # into po/percettroni.pot, and msgmerge brings each language's po/LANG.po up to date with it: a
 # new message comes in untranslated, a changed one fuzzy, for the translator to settle (./test.sh
@@ -21,6 +22,7 @@ modello() {
   find core report view process runner programs -name '*.cpp' -o -name '*.h' | LC_ALL=C sort |
     xgettext --files-from=- --output="$1" --language=C++ "${intestazione[@]}" \
       --keyword= --keyword=traduci --keyword=traduci_plurale:1,2 --keyword=da_tradurre \
+      --keyword=parola:2 --keyword=frase:2 \
       --add-comments=TRANSLATORS:
   # The menu entries' terminal script speaks through its function tradotto, in the same catalogue.
   xgettext --join-existing --output="$1" --language=Shell "${intestazione[@]}" --keyword= --keyword=tradotto \

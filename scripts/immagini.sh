@@ -14,7 +14,9 @@
 #   docs/viste/: the other views of the lesson (--view): the XOR network's last frame and film
 #   in the hidden plane and in the two planes side by side, its last frame in the units' panels,
 #   its learning curve and unit_trainer's on OR (seed $SEME_PORTE), and net_classifier's XOR
-#   points in the hidden plane;
+#   points in the hidden plane; unit_trainer's OR film with --explain and --shade, the XOR
+#   network's last frame in the fitted hidden plane with --explain, and its curve with --explain
+#   in English;
 #   docs/lezione/: the lesson's other pictures (the shade, the curve of a failure, step 3's weights
 #   in net_classifier, a curve at --rate 100).
 # The same programs give the same bytes, every time.
@@ -126,6 +128,13 @@ esegui net_trainer --gate XOR --view curve --save "$DOCS/viste/net_trainer_XOR_c
 esegui unit_trainer --gate OR --seed "$SEME_PORTE" --view curve --save "$DOCS/viste/unit_trainer_OR_curva.png" >/dev/null
 esegui net_classifier --gate XOR --seed 1 --view hidden --save "$DOCS/viste/net_classifier_XOR_nascosto.png" >/dev/null
 echo "$DOCS/viste: the hidden plane, the two planes and the learning curves" >&2
+esegui unit_trainer --gate OR --seed "$SEME_PORTE" --explain --shade --pause 500 \
+  --film "$DOCS/viste/unit_trainer_OR_spiegato.gif" >/dev/null
+esegui net_trainer --gate XOR --view hidden --fit --explain --save "$DOCS/viste/net_trainer_XOR_adattato.png" >/dev/null
+# The window in English: the C locale's characters, the English catalogue.
+LC_ALL=C.UTF-8 LANGUAGE=en esegui net_trainer --gate XOR --view curve --explain \
+  --save "$DOCS/viste/net_trainer_XOR_curva_en.png" >/dev/null
+echo "$DOCS/viste: --explain, --fit, the window in English" >&2
 
 # The lesson's own pictures (docs/LESSON.md, docs/LEZIONE.md), beside those above that it shows
 # too. A run that never learns its gate has a last frame only when its replay is filmed, so those

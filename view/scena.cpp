@@ -16,10 +16,12 @@ const voce_vista VISTE[] = {
      da_tradurre("plane, il piano degli ingressi")},
     {"hidden", true, false, disegna_vista_nascosto, segna_vista_nascosto, da_tradurre("piano nascosto"),
      da_tradurre("hidden, il piano nascosto delle uscite (y1, y2) dei due\n"
-                 "                   percettroni d'ingresso")},
+                 "                   percettroni d'ingresso"),
+     da_tradurre("piano nascosto adattato")},
     {"planes", true, false, disegna_vista_piani, segna_vista_piani, da_tradurre("piani"),
      da_tradurre("planes, il piano degli ingressi e il piano nascosto\n"
-                 "                   fianco a fianco")},
+                 "                   fianco a fianco"),
+     da_tradurre("piani adattati")},
     {"units", true, false, disegna_vista_unita, segna_vista_unita, da_tradurre("unità"),
      da_tradurre("units, in tre riquadri quel che calcola ciascun\n"
                  "                   percettrone")},
@@ -49,6 +51,8 @@ const voce_vista* vista_seguente(const scena& s) {
     } while (!vista_del_programma(VISTE[i], s.rete, s.allenatore));
     return &VISTE[i];
 }
+
+bool vista_adattata(const scena& s) { return s.adatta && s.vista->titolo_adattato != nullptr; }
 
 void disegna_fotogramma(BITMAP* b, const scena& s, int epoca) { s.vista->disegna(b, s, epoca); }
 

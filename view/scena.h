@@ -28,6 +28,9 @@ struct voce_vista {
     parti_cambiate (*segna_punto)(BITMAP* b, const scena& s, punto p, int colore);
     const char* titolo;  // the view's name in --step's title (nullptr: the input plane, unnamed)
     const char* aiuto;   // what it shows, in --help ("plane, il piano degli ingressi")
+    // The title once --fit fits its hidden plane to the samples' images (nullptr: a view that
+    // --fit leaves as it is).
+    const char* titolo_adattato = nullptr;
 };
 
 // The views, in the order of the V key's cycle, of --help and of the messages; the first is the
@@ -48,9 +51,19 @@ struct scena {
     storia_colorata linee[3] = {};
     bool con_unita = false;
     percettrone unita[3] = {};
-    // The language of the few words a frame may translate (the names of the functions of two
-    // inputs); nullptr: the source's own words.
-    const char* (*parole)(const char*) = nullptr;
+    // --explain: each frame says what it shows (rings round the samples predicted wrong, the count
+    // of those right, the weights, the axes' names and ticks, the tints' legend); a classifier's
+    // frames count the points classified 1 and 0 so far instead.
+    // A trainer's count of the samples right in each epoch, as its trace says (slot e for the
+    // epoch the replay labels e, slot 0 unused): the learning curve's second series.
+    const std::vector<int>* giusti = nullptr;
+    // --fit (Z under --step): the hidden plane fitted to the four samples' images of the frame.
+    bool adatta = false;
+    bool spiega = false;
+    int punti_uno = 0;
+    int punti_zero = 0;
+    // The window's words, in the user's language.
+    parole lingua;
 };
 
 // The number of units of the scene's run: 1 or 3.
@@ -67,9 +80,13 @@ bool vista_del_programma(const voce_vista& v, bool rete, bool allenatore);
 // the first after the last.
 const voce_vista* vista_seguente(const scena& s);
 
+// Whether the scene's view draws the hidden plane fitted to the samples' images now.
+bool vista_adattata(const scena& s);
+
 // The frame of the epoch in the scene's view; negative: no epoch (see voce_vista::disegna).
 void disegna_fotogramma(BITMAP* b, const scena& s, int epoca);
 
 // Adds one classified point to a classifier's frame in the colour of its prediction, over the
-// points before it; the parts of the frame it may have changed, clipped to the frame.
+// points before it (with --explain, the counts of the scene's points too); the parts of the frame
+// it may have changed, clipped to the frame.
 parti_cambiate aggiungi_punto(BITMAP* b, const scena& s, punto p, int colore);

@@ -100,7 +100,7 @@ void disegna_tabella(BITMAP* b, const scena& s, const percettrone* u, int k, int
     int sotto = m.area.riga + m.area.altezza;
     scrivi_testo(b, NOMI_UNITA[k], colonna_centrata(NOMI_UNITA[k], centro), sotto + 12, colore_unita);
     const char* nome = nome_funzione(tabella);
-    if (s.parole != nullptr) nome = s.parole(nome);
+    nome = parola(s.lingua, nome);
     char testo[64];
     std::snprintf(testo, sizeof testo, "%d%d%d%d %s", tabella >> 3, (tabella >> 2) & 1, (tabella >> 1) & 1,
                   tabella & 1, nome);

@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <charconv>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "core/porte.h"
@@ -270,15 +273,34 @@ void ombreggia_zona(BITMAP* b, const rete_del_piano& rete, mappa_del_piano mappa
     }
 }
 
-void scena_ombreggiata(BITMAP* b, int tipo, int legenda, const rete_del_piano* rete) {
+void scena_ombreggiata(BITMAP* b, int tipo, int legenda, const rete_del_piano* rete, parole p) {
     if (rete == nullptr) {
-        cls(b, tipo, legenda);
+        cls(b, tipo, legenda, p);
         return;
     }
     ombreggia(b, *rete);
     disegna_assi(b);
-    disegna_punti(b, tipo);
-    disegna_legenda(b, legenda);
+    disegna_punti(b, tipo, p);
+    disegna_legenda(b, legenda, p);
+}
+
+const char* parola(parole p, const char* testo) { return p.traduci == nullptr ? testo : p.traduci(testo); }
+
+std::string frase(parole p, const char* modello, std::initializer_list<std::string_view> parti) {
+    const char* tradotto = parola(p, modello);
+    if (p.componi != nullptr) return p.componi(tradotto, parti);
+    // The programs' own words name their pieces in order.
+    std::string s;
+    const std::string_view* pezzo = parti.begin();
+    for (const char* c = tradotto; *c != '\0'; c++) {
+        if (c[0] == '%' && c[1] == 's' && pezzo != parti.end()) {
+            s += *pezzo++;
+            c++;
+        } else {
+            s += *c;
+        }
+    }
+    return s;
 }
 
 void scrivi_testo(BITMAP* b, const char* testo, int colonna, int riga, int colore) {
@@ -292,12 +314,13 @@ int colore_nero() { return makecol(0, 0, 0); }
 int colore_bianco() { return makecol(255, 255, 255); }
 // A grey of the default palette itself, so the window, the pictures and the films show it exactly.
 int colore_grigio() { return makecol(0xB6, 0xB6, 0xB6); }
+int colore_anello() { return makecol(255, 0, 255); }
 
-void cls(BITMAP* b, int tipo, int legenda) {
+void cls(BITMAP* b, int tipo, int legenda, parole p) {
     clear_to_color(b, colore_bianco());
     disegna_assi(b);
-    disegna_punti(b, tipo);
-    disegna_legenda(b, legenda);
+    disegna_punti(b, tipo, p);
+    disegna_legenda(b, legenda, p);
 }
 
 void disegna_assi(BITMAP* b) {
@@ -309,8 +332,8 @@ void disegna_assi(BITMAP* b) {
     scrivi_testo(b, "0", o.colonna - 10, o.riga + 5, nero);
 }
 
-void disegna_punti(BITMAP* b, int tipo) {
-    scrivi_testo(b, "Epoca:", LARGHEZZA_FOTOGRAMMA - 100, 20, colore_rosso());
+void disegna_punti(BITMAP* b, int tipo, parole p) {
+    scrivi_testo(b, parola(p, "Epoca:"), LARGHEZZA_FOTOGRAMMA - 100, 20, colore_rosso());
     if (!porta_valida(tipo)) {
         return;
     }
@@ -322,14 +345,14 @@ void disegna_punti(BITMAP* b, int tipo) {
     scrivi_testo(b, nome_porta(tipo), LARGHEZZA_FOTOGRAMMA - 50, 10, colore_nero());
 }
 
-void disegna_legenda(BITMAP* b, int legenda) {
+void disegna_legenda(BITMAP* b, int legenda, parole p) {
     if (legenda == 0) {
-        scrivi_testo(b, "Percettrone", 10, 10, colore_rosso());
+        scrivi_testo(b, parola(p, "Percettrone"), 10, 10, colore_rosso());
         return;
     }
-    scrivi_testo(b, "Percettrone 1", 10, 10, colore_rosso());
-    scrivi_testo(b, "Percettrone 2", 10, 20, colore_verde());
-    scrivi_testo(b, "Percettrone out", 10, 30, colore_blu());
+    scrivi_testo(b, parola(p, "Percettrone 1"), 10, 10, colore_rosso());
+    scrivi_testo(b, parola(p, "Percettrone 2"), 10, 20, colore_verde());
+    scrivi_testo(b, parola(p, "Percettrone out"), 10, 30, colore_blu());
 }
 
 void stampa_epoca(BITMAP* b, int epoca) {
@@ -438,27 +461,129 @@ int colonna_centrata(const char* testo, int colonna) {
     return colonna - 4 * static_cast<int>(std::strlen(testo));
 }
 
-void disegna_assi_graduati(BITMAP* b, mappa_del_piano mappa, const char* nome_x, int colore_x,
-                           const char* nome_y, int colore_y) {
+namespace {
+
+// Axes through the pixel `o` (the x axis from the area's left edge, the y axis from its bottom
+// edge, each to 20 pixels past the area), with their ticks and labels, and their names.
+void disegna_assi_con_tacche(BITMAP* b, mappa_del_piano mappa, pixel o, const std::vector<tacca>& tacche_x,
+                             const std::vector<tacca>& tacche_y, const char* nome_x, int colore_x,
+                             const char* nome_y, int colore_y) {
     int nero = colore_nero();
-    pixel o = pixel_di(mappa, {0, 0});
-    pixel fine = pixel_di(mappa, {mappa.piano.x_max, mappa.piano.y_max});
+    pixel fine{mappa.area.colonna + mappa.area.larghezza, mappa.area.riga};
     int fondo = mappa.area.riga + mappa.area.altezza;
     line(b, mappa.area.colonna, o.riga, fine.colonna + 20, o.riga, nero);
     line(b, o.colonna, fondo, o.colonna, fine.riga - 20, nero);
-    const char* etichette[3] = {"0", "0.5", "1"};
-    const double tacche[3] = {0, 0.5, 1};
-    for (int t = 0; t < 3; t++) {
-        pixel p = pixel_di(mappa, {tacche[t], tacche[t]});
-        line(b, p.colonna, o.riga + 1, p.colonna, o.riga + 5, nero);
-        scrivi_testo(b, etichette[t], colonna_centrata(etichette[t], p.colonna), o.riga + 10, nero);
-        line(b, o.colonna - 5, p.riga, o.colonna - 1, p.riga, nero);
-        int larghezza = 8 * static_cast<int>(std::strlen(etichette[t]));
-        scrivi_testo(b, etichette[t], o.colonna - 10 - larghezza, p.riga - 4, nero);
+    for (const tacca& t : tacche_x) {
+        int colonna = pixel_di(mappa, {t.valore, t.valore}).colonna;
+        line(b, colonna, o.riga + 1, colonna, o.riga + 5, nero);
+        scrivi_testo(b, t.testo.c_str(), colonna_centrata(t.testo.c_str(), colonna), o.riga + 10, nero);
+    }
+    for (const tacca& t : tacche_y) {
+        int riga = pixel_di(mappa, {t.valore, t.valore}).riga;
+        line(b, o.colonna - 5, riga, o.colonna - 1, riga, nero);
+        int larghezza = 8 * static_cast<int>(t.testo.size());
+        scrivi_testo(b, t.testo.c_str(), o.colonna - 10 - larghezza, riga - 4, nero);
     }
     scrivi_testo(b, nome_x, fine.colonna + 26, o.riga - 4, colore_x);
     scrivi_testo(b, nome_y, o.colonna - 8, fine.riga - 34, colore_y);
 }
+
+// The round steps of the fitted axes, each with the decimals its labels need.
+struct passo_tondo {
+    double passo;
+    int decimali;
+};
+constexpr passo_tondo PASSI_TONDI[] = {{0.001, 3}, {0.002, 3}, {0.005, 3}, {0.01, 2}, {0.02, 2},
+                                       {0.05, 2},  {0.1, 1},   {0.2, 1},   {0.5, 1},  {1, 0}};
+
+}  // namespace
+
+std::vector<tacca> tacche_tonde(double da, double a) {
+    passo_tondo p = PASSI_TONDI[std::size(PASSI_TONDI) - 1];
+    for (const passo_tondo& q : PASSI_TONDI) {
+        if ((a - da) / q.passo <= 5) {
+            p = q;
+            break;
+        }
+    }
+    std::vector<tacca> v;
+    auto primo = static_cast<long long>(std::ceil(da / p.passo));
+    auto ultimo = static_cast<long long>(std::floor(a / p.passo));
+    for (long long k = primo; k <= ultimo; k++) {
+        // Adding 0 makes the tick at -0 a 0.
+        double valore = static_cast<double>(k) * p.passo + 0.0;
+        char cifre[64];
+        std::to_chars_result r =
+            std::to_chars(cifre, cifre + sizeof cifre, valore, std::chars_format::fixed, p.decimali);
+        v.push_back({valore, std::string(cifre, r.ptr)});
+    }
+    return v;
+}
+
+void disegna_assi_graduati(BITMAP* b, mappa_del_piano mappa, const char* nome_x, int colore_x,
+                           const char* nome_y, int colore_y) {
+    const std::vector<tacca> tacche = {{0, "0"}, {0.5, "0.5"}, {1, "1"}};
+    disegna_assi_con_tacche(b, mappa, pixel_di(mappa, {0, 0}), tacche, tacche, nome_x, colore_x, nome_y,
+                            colore_y);
+}
+
+void disegna_assi_adattati(BITMAP* b, mappa_del_piano mappa, const char* nome_x, int colore_x,
+                           const char* nome_y, int colore_y) {
+    const rettangolo_del_piano& q = mappa.piano;
+    pixel angolo{mappa.area.colonna, mappa.area.riga + mappa.area.altezza};
+    disegna_assi_con_tacche(b, mappa, angolo, tacche_tonde(q.x_min, q.x_max), tacche_tonde(q.y_min, q.y_max),
+                            nome_x, colore_x, nome_y, colore_y);
+}
+
+rettangolo_del_piano piano_adattato(const punto* punti, int quanti, rettangolo_del_piano altrimenti) {
+    rettangolo_del_piano r{HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL};
+    for (int i = 0; i < quanti; i++) {
+        if (!std::isfinite(punti[i].x) || !std::isfinite(punti[i].y)) return altrimenti;
+        r.x_min = std::min(r.x_min, punti[i].x);
+        r.x_max = std::max(r.x_max, punti[i].x);
+        r.y_min = std::min(r.y_min, punti[i].y);
+        r.y_max = std::max(r.y_max, punti[i].y);
+    }
+    auto allarga = [](double* da, double* a) {
+        double margine = (*a - *da) / 10;
+        *da -= margine;
+        *a += margine;
+        if (*a - *da < 0.01) {
+            double mezzo = (*da + *a) / 2;
+            *da = mezzo - 0.005;
+            *a = mezzo + 0.005;
+        }
+    };
+    allarga(&r.x_min, &r.x_max);
+    allarga(&r.y_min, &r.y_max);
+    return r;
+}
+
+namespace {
+
+// Whether two parts of a frame share a pixel.
+bool si_toccano(rettangolo a, rettangolo b) {
+    return a.colonna < b.colonna + b.larghezza && b.colonna < a.colonna + a.larghezza &&
+           a.riga < b.riga + b.altezza && b.riga < a.riga + a.altezza;
+}
+
+// Where sample i's label goes: the first diagonal placement beside its dot that overlaps none of
+// the dots and none of the labels placed before it, or the first placement.
+rettangolo posto_etichetta(const pixel p[4], int i, const rettangolo messe[4], int larghezza) {
+    const pixel scarti[4] = {{6, -12}, {-6 - larghezza, -12}, {6, 5}, {-6 - larghezza, 5}};
+    for (const pixel& d : scarti) {
+        rettangolo r{p[i].colonna + d.colonna, p[i].riga + d.riga, larghezza, 8};
+        bool libero = true;
+        for (int j = 0; j < NUM_CAMPIONI; j++) {
+            libero = libero && !si_toccano(r, {p[j].colonna - 3, p[j].riga - 3, 7, 7});
+            libero = libero && !(j < i && si_toccano(r, messe[j]));
+        }
+        if (libero) return r;
+    }
+    return {p[i].colonna + 6, p[i].riga - 12, larghezza, 8};
+}
+
+}  // namespace
 
 void disegna_campioni(BITMAP* b, mappa_del_piano mappa, int tipo, const punto dove[4]) {
     if (!porta_valida(tipo)) {
@@ -470,10 +595,12 @@ void disegna_campioni(BITMAP* b, mappa_del_piano mappa, int tipo, const punto do
         int colore = uscita_porta(tipo, i) == 1 ? colore_verde() : colore_rosso();
         circlefill(b, p[i].colonna, p[i].riga, 3, colore);
     }
+    rettangolo messe[NUM_CAMPIONI] = {};
     for (int i = 0; i < NUM_CAMPIONI; i++) {
         char nome[8];
         std::snprintf(nome, sizeof nome, "%d,%d", x[i][0], x[i][1]);
-        scrivi_testo(b, nome, p[i].colonna + 6, p[i].riga - 12, colore_nero());
+        messe[i] = posto_etichetta(p, i, messe, 8 * static_cast<int>(std::strlen(nome)));
+        scrivi_testo(b, nome, messe[i].colonna, messe[i].riga, colore_nero());
     }
 }
 

@@ -6,6 +6,9 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/allenamento.h"
 #include "core/fotogramma.h"
@@ -23,6 +26,18 @@ struct punto {
 struct pixel {
     int colonna;
     int riga;
+};
+
+// Where a view writes what --explain adds, in room its other marks leave free: the count of the
+// samples predicted right (a classifier's counts of its points, two lines), each unit's weights
+// (three lines, the next unit's `passo_colonna` across and `passo_riga` down), the shade's
+// legend.
+struct posti_spiegazione {
+    pixel conteggio;
+    pixel unita;
+    int passo_colonna;
+    int passo_riga;
+    pixel tinte;
 };
 
 // A part of a frame: its top-left pixel and its size.
@@ -43,6 +58,23 @@ int colore_nero();
 int colore_bianco();
 // The grey of the grids, paler than the lines and dots drawn over it.
 int colore_grigio();
+// Magenta, the rings round the samples a frame's weights predict wrong (--explain), and no other
+// mark: they stand out from the lines, dots and tints whatever lies under them.
+int colore_anello();
+
+// The window's words in the user's language: `traduci` gives a word's translation and `componi`
+// a translated text with its pieces in place of its "%s" (the runner gives the messages' own);
+// without them, nullptr, the words are the programs' own, Italian.
+struct parole {
+    const char* (*traduci)(const char* testo) = nullptr;
+    std::string (*componi)(std::string_view modello, std::initializer_list<std::string_view> parti) = nullptr;
+};
+
+// A word of the window in the language of `p`.
+const char* parola(parole p, const char* testo);
+
+// A text of the window with its pieces, in the language of `p`.
+std::string frase(parole p, const char* modello, std::initializer_list<std::string_view> parti);
 
 // A text in the library's built-in font, its top-left corner at (colonna, riga), with a
 // transparent background, so the frame shows between the glyphs.
@@ -52,7 +84,7 @@ void scrivi_testo(BITMAP* b, const char* testo, int colonna, int riga, int color
 int colonna_centrata(const char* testo, int colonna);
 
 // Clears the bitmap to white and draws the whole scene: axes, the gate's points and name, legend.
-void cls(BITMAP* b, int tipo, int legenda);
+void cls(BITMAP* b, int tipo, int legenda, parole p = {});
 
 // The units whose output shades the plane: one unit fed the plane's point (numero 1), or two
 // input-side units whose outputs feed a third (numero 3: p[0] and p[1] feed p[2]).
@@ -109,16 +141,16 @@ void ombreggia(BITMAP* b, const rete_del_piano& rete, mappa_del_piano mappa = MA
 void ombreggia_zona(BITMAP* b, const rete_del_piano& rete, mappa_del_piano mappa, rettangolo zona);
 
 // The scene over the shade of `rete` instead of the white ground (nullptr: cls).
-void scena_ombreggiata(BITMAP* b, int tipo, int legenda, const rete_del_piano* rete);
+void scena_ombreggiata(BITMAP* b, int tipo, int legenda, const rete_del_piano* rete, parole p = {});
 
 // The two black axes through the centre and the "0" label beside the origin.
 void disegna_assi(BITMAP* b);
 
 // The "Epoca:" label, then, for a valid gate code, its four truth-table discs and its name.
-void disegna_punti(BITMAP* b, int tipo);
+void disegna_punti(BITMAP* b, int tipo, parole p = {});
 
 // The one-unit legend for flag 0, the three-unit legend for any other flag.
-void disegna_legenda(BITMAP* b, int legenda);
+void disegna_legenda(BITMAP* b, int legenda, parole p = {});
 
 // The epoch number in red beside the "Epoca:" label.
 void stampa_epoca(BITMAP* b, int epoca);
@@ -147,9 +179,34 @@ void traccia_spezzata(BITMAP* b, mappa_del_piano mappa, const punto* punti, int 
 void disegna_assi_graduati(BITMAP* b, mappa_del_piano mappa, const char* nome_x, int colore_x,
                            const char* nome_y, int colore_y);
 
+// A tick of an axis: its value and its label.
+struct tacca {
+    double valore;
+    std::string testo;
+};
+
+// Ticks at the multiples from `da` to `a` of the smallest round step (1, 2 or 5 times a power of
+// ten, from 0.001) that leaves at most five steps between them, each labelled with the step's
+// decimals.
+std::vector<tacca> tacche_tonde(double da, double a);
+
+// The same axes with ticks labelled at round values of the mapped plane instead (a step of 1, 2 or
+// 5 times a power of ten that leaves at most five steps across each axis, each label with the
+// step's decimals): the x axis along the area's bottom edge, the y axis along its left edge.
+void disegna_assi_adattati(BITMAP* b, mappa_del_piano mappa, const char* nome_x, int colore_x,
+                           const char* nome_y, int colore_y);
+
+// The rectangle of the plane fitted to `quanti` points: their bounding box with a tenth of its
+// width and of its height as margin on every side, then each side at least 0.01 wide (about its
+// middle, (min + max) / 2, less and plus 0.005); `altrimenti` where a point is not finite.
+rettangolo_del_piano piano_adattato(const punto* punti, int quanti, rettangolo_del_piano altrimenti);
+
 // The four samples of a valid gate at the mapped points `dove` (in the samples' order: (0,0), (0,1),
 // (1,0), (1,1)), discs of
-// the truth table's size in their targets' colours, then each one's inputs beside it ("0,1").
+// the truth table's size in their targets' colours, then each one's inputs beside it ("0,1"): 6
+// pixels right of its centre and 12 above, or else the first of the other diagonal placements
+// (left and above, right and below, left and below) where it overlaps no dot and no label placed
+// before it; the first where every one overlaps.
 void disegna_campioni(BITMAP* b, mappa_del_piano mappa, int tipo, const punto dove[4]);
 
 // A classified point at its mapped point, a disc of radius 1 within the mapping's area alone;

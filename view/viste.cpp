@@ -34,31 +34,28 @@ bool retta_dell_epoca(const scena& s, int u, int epoca, retta* r) {
     return true;
 }
 
-// A scale of the curve: its top and the labels of the top and of its half.
-struct scala {
-    double massimo;
-    char alto[6];
-    char meta[6];
-};
+// The curve's plane over its area: epochs from 0 to the run's last across, and up either the
+// error, on the scale fitted to the run's smallest and largest errors as --fit fits the hidden
+// plane (a tenth as margin, at least 0.01 high; 0 to 2, the most four samples can lose, where an
+// error is not a number), or the count of samples right, 0 to 4.
+constexpr rettangolo AREA_CURVA{CURVA_SINISTRA, CURVA_ALTO, CURVA_DESTRA - CURVA_SINISTRA,
+                                CURVA_BASSO - CURVA_ALTO};
 
-// The round tops a curve can have; an epoch's error is at most 2 (four samples, each at most 1/2).
-constexpr scala SCALE[] = {{0.01, "0.01", "0.005"}, {0.02, "0.02", "0.01"}, {0.05, "0.05", "0.025"},
-                           {0.1, "0.1", "0.05"},    {0.2, "0.2", "0.1"},    {0.5, "0.5", "0.25"},
-                           {1.0, "1", "0.5"},       {2.0, "2", "1"}};
-
-// The smallest round top at or above every epoch's error of the run.
-scala scala_della_corsa(const registro_epoche& r) {
-    double massimo = 0;
-    for (std::size_t e = 1; e < r.size(); e++) {
-        massimo = std::max(massimo, r[e].errore);
-    }
-    for (const scala& s : SCALE) {
-        if (massimo <= s.massimo) {
-            return s;
-        }
-    }
-    return SCALE[std::size(SCALE) - 1];
+mappa_del_piano mappa_errori(const registro_epoche& r) {
+    std::vector<punto> errori;
+    for (std::size_t e = 1; e < r.size(); e++) errori.push_back({0, r[e].errore});
+    double epoche = static_cast<double>(r.size() - 1);
+    rettangolo_del_piano q =
+        piano_adattato(errori.data(), static_cast<int>(errori.size()), {0, epoche, 0, 2});
+    return {{0, epoche, q.y_min, q.y_max}, AREA_CURVA};
 }
+
+mappa_del_piano mappa_giusti(int epoche) {
+    return {{0, static_cast<double>(epoche), 0, NUM_CAMPIONI}, AREA_CURVA};
+}
+
+// The colour of the count of samples right, a dark green of the palette that no other mark has.
+int colore_giusti() { return makecol(0, 170, 0); }
 
 // The step between the epoch axis's labels: the smallest of 1, 2, 5, 10, 20, 50 ... that leaves
 // at most ten steps in the run.
@@ -70,49 +67,100 @@ int passo_epoche(int epoche) {
     return passo;
 }
 
-int colonna_curva(int epoca, int epoche) {
-    return CURVA_SINISTRA +
-           static_cast<int>((static_cast<long long>(CURVA_DESTRA - CURVA_SINISTRA) * epoca) / epoche);
-}
-
-int riga_curva(double errore, double massimo) {
-    return CURVA_BASSO - static_cast<int>((CURVA_BASSO - CURVA_ALTO) * errore / massimo);
-}
-
-void disegna_assi_curva(BITMAP* b, int epoche, const scala& s) {
+// The axes: epochs along the bottom, labelled every passo_epoche; the error's round ticks on the
+// left; the counts 0 to 4 on the right, in their colour.
+void disegna_assi_curva(BITMAP* b, mappa_del_piano errori, mappa_del_piano giusti, parole p) {
     int nero = colore_nero();
     line(b, CURVA_SINISTRA, CURVA_BASSO, CURVA_DESTRA + 10, CURVA_BASSO, nero);
     line(b, CURVA_SINISTRA, CURVA_BASSO, CURVA_SINISTRA, CURVA_ALTO - 10, nero);
+    int epoche = static_cast<int>(errori.piano.x_max);
     int passo = passo_epoche(epoche);
     for (int e = 0; e <= epoche; e += passo) {
-        int colonna = colonna_curva(e, epoche);
+        int colonna = pixel_di(errori, {static_cast<double>(e), 0}).colonna;
         line(b, colonna, CURVA_BASSO + 1, colonna, CURVA_BASSO + 5, nero);
         std::string testo = std::to_string(e);
         scrivi_testo(b, testo.c_str(), colonna_centrata(testo.c_str(), colonna), CURVA_BASSO + 10, nero);
     }
-    const char* etichette[3] = {"0", s.meta, s.alto};
-    for (int t = 0; t < 3; t++) {
-        int riga = CURVA_BASSO - t * (CURVA_BASSO - CURVA_ALTO) / 2;
+    for (const tacca& t : tacche_tonde(errori.piano.y_min, errori.piano.y_max)) {
+        int riga = pixel_di(errori, {0, t.valore}).riga;
         line(b, CURVA_SINISTRA - 5, riga, CURVA_SINISTRA - 1, riga, nero);
-        int larghezza = 8 * static_cast<int>(std::strlen(etichette[t]));
-        scrivi_testo(b, etichette[t], CURVA_SINISTRA - 10 - larghezza, riga - 4, nero);
+        int larghezza = 8 * static_cast<int>(t.testo.size());
+        scrivi_testo(b, t.testo.c_str(), CURVA_SINISTRA - 10 - larghezza, riga - 4, nero);
     }
-    scrivi_testo(b, "epoca", CURVA_DESTRA - 40, CURVA_BASSO + 25, nero);
-    scrivi_testo(b, "errore dell'epoca: somma di errore^2 / 2", CURVA_SINISTRA - 40, CURVA_ALTO - 24, nero);
+    int verde = colore_giusti();
+    line(b, CURVA_DESTRA, CURVA_BASSO, CURVA_DESTRA, CURVA_ALTO - 10, verde);
+    for (int k = 0; k <= NUM_CAMPIONI; k++) {
+        int riga = pixel_di(giusti, {0, static_cast<double>(k)}).riga;
+        line(b, CURVA_DESTRA + 1, riga, CURVA_DESTRA + 5, riga, verde);
+        scrivi_testo(b, std::to_string(k).c_str(), CURVA_DESTRA + 10, riga - 4, verde);
+    }
+    scrivi_testo(b, parola(p, "epoca"), CURVA_DESTRA - 40, CURVA_BASSO + 25, nero);
+    scrivi_testo(b, parola(p, "errore dell'epoca: somma di errore^2 / 2"), CURVA_SINISTRA - 40,
+                 CURVA_ALTO - 24, nero);
 }
 
-// "E = 0.123456": the error with six decimals in any locale (to_chars is the C locale's).
-std::string testo_errore(double errore) {
-    char cifre[64];
-    std::to_chars_result r = std::to_chars(cifre, cifre + sizeof cifre, errore, std::chars_format::fixed, 6);
-    return "E = " + std::string(cifre, r.ptr);
+// The count of samples right, epoch by epoch up to `ultima`, as steps: each epoch's count held
+// from the epoch before it to its own, joined to the one before by a vertical line. Where many
+// epochs share a column, the joins there run into one another: each column's are drawn as the
+// one span they cover, so a frame costs one short line an epoch however the count jumps.
+void disegna_gradini(BITMAP* b, mappa_del_piano giusti, const std::vector<int>& conti, int ultima) {
+    int verde = colore_giusti();
+    auto riga = [&](int e) {
+        return pixel_di(giusti, {0, static_cast<double>(conti[static_cast<std::size_t>(e)])}).riga;
+    };
+    auto colonna = [&](int e) { return pixel_di(giusti, {static_cast<double>(e), 0}).colonna; };
+    int colonna_giunti = -1;
+    int alto = 0;
+    int basso = 0;
+    for (int e = 1; e <= ultima; e++) {
+        int da = colonna(e - 1);
+        hline(b, da, riga(e), colonna(e), verde);
+        if (e == 1) continue;
+        if (da != colonna_giunti) {
+            if (colonna_giunti >= 0) vline(b, colonna_giunti, alto, basso, verde);
+            colonna_giunti = da;
+            alto = basso = riga(e - 1);
+        }
+        alto = std::min({alto, riga(e - 1), riga(e)});
+        basso = std::max({basso, riga(e - 1), riga(e)});
+    }
+    if (colonna_giunti >= 0) vline(b, colonna_giunti, alto, basso, verde);
+}
+
+// "E = 0.123456": the error with six decimals in any locale.
+std::string testo_errore(double errore) { return "E = " + sei_decimali(errore); }
+
+// Where --explain writes in each view: in the input plane on the left, above the x axis for the
+// texts and below it for the tints; in the hidden plane right of its square; below the curve.
+constexpr posti_spiegazione POSTI_PIANO{{10, 50}, {10, 75}, 0, 35, {10, 520}};
+constexpr posti_spiegazione POSTI_NASCOSTO{{680, 50}, {680, 75}, 0, 35, {680, 420}};
+constexpr posti_spiegazione POSTI_CURVA{{450, 570}, {10, 570}, 140, 0, {-1, -1}};
+
+// The ground of the input plane: white, or with --shade the units' tints.
+void fondo_piano(BITMAP* b, const scena& s, const percettrone* u, rettangolo zona) {
+    if (s.ombra && u != nullptr) {
+        rete_del_piano rete{numero_unita(s), {}};
+        for (int i = 0; i < rete.numero; i++) rete.p[i] = u[i];
+        ombreggia_zona(b, rete, MAPPA_INGRESSI, zona);
+    } else {
+        riempi_di_bianco(b, zona);
+    }
+}
+
+// The ground of the hidden plane: white, or with --shade pout's tints.
+void fondo_nascosto(BITMAP* b, const scena& s, const percettrone* u, rettangolo zona) {
+    if (s.ombra && u != nullptr) {
+        ombreggia_zona(b, rete_del_piano{1, {u[2], {}, {}}}, mappa_nascosta(s, u, MAPPA_NASCOSTA), zona);
+    } else {
+        riempi_di_bianco(b, zona);
+    }
 }
 
 }  // namespace
 
 void disegna_etichette(BITMAP* b, const scena& s, int epoca) {
-    disegna_legenda(b, s.rete ? 1 : 0);
-    scrivi_testo(b, "Epoca:", LARGHEZZA_FOTOGRAMMA - 100, 20, colore_rosso());
+    disegna_legenda(b, s.rete ? 1 : 0, s.lingua);
+    scrivi_testo(b, parola(s.lingua, "Epoca:"), LARGHEZZA_FOTOGRAMMA - 100, 20, colore_rosso());
     if (epoca >= 0) {
         stampa_epoca(b, epoca);
     }
@@ -125,6 +173,16 @@ punto immagine_nascosta(const percettrone* unita, punto p) {
     return {funzione_sigmoide(p.x, p.y, unita[0]), funzione_sigmoide(p.x, p.y, unita[1])};
 }
 
+void ingressi_dei_campioni(punto dove[4]) {
+    for (int i = 0; i < NUM_CAMPIONI; i++)
+        dove[i] = {static_cast<double>(x[i][0]), static_cast<double>(x[i][1])};
+}
+
+void riempi_di_bianco(BITMAP* b, rettangolo zona) {
+    rectfill(b, zona.colonna, zona.riga, zona.colonna + zona.larghezza - 1, zona.riga + zona.altezza - 1,
+             colore_bianco());
+}
+
 void immagini_dei_campioni(const percettrone* unita, punto dove[4]) {
     for (int i = 0; i < NUM_CAMPIONI; i++) {
         dove[i] = immagine_nascosta(unita, {static_cast<double>(x[i][0]), static_cast<double>(x[i][1])});
@@ -132,17 +190,17 @@ void immagini_dei_campioni(const percettrone* unita, punto dove[4]) {
 }
 
 void disegna_vista_piano(BITMAP* b, const scena& s, int epoca) {
+    // The units' weights of the frame: a trainer's at the end of its epoch (the start's for epoch
+    // 0), a classifier's own.
     const percettrone* u = unita_del_fotogramma(s, epoca);
-    int legenda = s.rete ? 1 : 0;
-    if (s.ombra && u != nullptr) {
-        // The units' weights of the frame: a trainer's at the end of its epoch (the start's for
-        // epoch 0), a classifier's own.
-        rete_del_piano rete{numero_unita(s), {}};
-        for (int i = 0; i < rete.numero; i++) rete.p[i] = u[i];
-        scena_ombreggiata(b, s.tipo, legenda, &rete);
-    } else {
-        cls(b, s.tipo, legenda);
+    fondo_piano(b, s, u, {0, 0, LARGHEZZA_FOTOGRAMMA, ALTEZZA_FOTOGRAMMA});
+    if (s.spiega) {
+        disegna_tacche_ingressi(b);
+        disegna_spiegazione(b, s, u, POSTI_PIANO);
     }
+    disegna_assi(b);
+    disegna_punti(b, s.tipo, s.lingua);
+    disegna_legenda(b, s.rete ? 1 : 0, s.lingua);
     if (!s.allenatore || epoca < 0) {
         return;
     }
@@ -151,52 +209,75 @@ void disegna_vista_piano(BITMAP* b, const scena& s, int epoca) {
         if (retta_dell_epoca(s, i, epoca, &r)) traccia_retta(b, r.m, r.q, s.linee[i].colore);
     }
     stampa_epoca(b, epoca);
+    punto ingressi[NUM_CAMPIONI];
+    ingressi_dei_campioni(ingressi);
+    disegna_anelli(b, MAPPA_INGRESSI, s, u, ingressi);
 }
 
-parti_cambiate segna_vista_piano(BITMAP* b, const scena&, punto p, int colore) {
-    return {1, {segna_nella(b, MAPPA_INGRESSI, p, colore), {}}};
+parti_cambiate segna_vista_piano(BITMAP* b, const scena& s, punto p, int colore) {
+    return {
+        2,
+        {segna_nella(b, MAPPA_INGRESSI, p, colore), aggiorna_conteggi(b, s, POSTI_PIANO, fondo_piano), {}}};
+}
+
+mappa_del_piano mappa_nascosta(const scena& s, const percettrone* unita, mappa_del_piano base) {
+    if (!s.adatta || unita == nullptr) return base;
+    punto dove[NUM_CAMPIONI];
+    immagini_dei_campioni(unita, dove);
+    return {piano_adattato(dove, NUM_CAMPIONI, base.piano), base.area};
+}
+
+void disegna_assi_nascosti(BITMAP* b, const scena& s, const percettrone* unita, mappa_del_piano mappa) {
+    if (s.adatta && unita != nullptr) {
+        disegna_assi_adattati(b, mappa, "y1", colore_rosso(), "y2", colore_verde());
+    } else {
+        disegna_assi_graduati(b, mappa, "y1", colore_rosso(), "y2", colore_verde());
+    }
 }
 
 void disegna_vista_nascosto(BITMAP* b, const scena& s, int epoca) {
     const percettrone* u = unita_del_fotogramma(s, epoca);
+    mappa_del_piano m = mappa_nascosta(s, u, MAPPA_NASCOSTA);
     // Without the frame's weights there is no output to shade by, no line and no image.
-    if (s.ombra && u != nullptr) {
-        ombreggia(b, rete_del_piano{1, {u[2], {}, {}}}, MAPPA_NASCOSTA);
-    } else {
-        clear_to_color(b, colore_bianco());
+    fondo_nascosto(b, s, u, {0, 0, LARGHEZZA_FOTOGRAMMA, ALTEZZA_FOTOGRAMMA});
+    disegna_spiegazione(b, s, u, POSTI_NASCOSTO);
+    if (u != nullptr) {
+        traccia_confine(b, m, u[2], colore_blu());
     }
-    disegna_marche_nascoste(b, MAPPA_NASCOSTA, s.tipo, u);
+    disegna_assi_nascosti(b, s, u, m);
+    punto dove[NUM_CAMPIONI];
+    if (u != nullptr) {
+        immagini_dei_campioni(u, dove);
+        disegna_campioni(b, m, s.tipo, dove);
+    }
     disegna_etichette(b, s, epoca);
-}
-
-void disegna_marche_nascoste(BITMAP* b, mappa_del_piano mappa, int tipo, const percettrone* unita) {
-    if (unita != nullptr) {
-        traccia_confine(b, mappa, unita[2], colore_blu());
-    }
-    disegna_assi_graduati(b, mappa, "y1", colore_rosso(), "y2", colore_verde());
-    if (unita != nullptr) {
-        punto dove[NUM_CAMPIONI];
-        immagini_dei_campioni(unita, dove);
-        disegna_campioni(b, mappa, tipo, dove);
-    }
+    if (u != nullptr) disegna_anelli(b, m, s, u, dove);
 }
 
 parti_cambiate segna_vista_nascosto(BITMAP* b, const scena& s, punto p, int colore) {
-    return {1, {segna_nella(b, MAPPA_NASCOSTA, immagine_nascosta(s.unita, p), colore), {}}};
+    mappa_del_piano m = mappa_nascosta(s, s.unita, MAPPA_NASCOSTA);
+    return {2,
+            {segna_nella(b, m, immagine_nascosta(s.unita, p), colore),
+             aggiorna_conteggi(b, s, POSTI_NASCOSTO, fondo_nascosto),
+             {}}};
 }
 
 void disegna_vista_curva(BITMAP* b, const scena& s, int epoca) {
     clear_to_color(b, colore_bianco());
+    disegna_spiegazione(b, s, unita_del_fotogramma(s, epoca), POSTI_CURVA);
     int colore = s.linee[numero_unita(s) - 1].colore;
     if (s.registro != nullptr && s.registro->size() > 1) {
         const registro_epoche& r = *s.registro;
         int epoche = static_cast<int>(r.size()) - 1;
-        scala sc = scala_della_corsa(r);
-        disegna_assi_curva(b, epoche, sc);
+        mappa_del_piano errori = mappa_errori(r);
+        mappa_del_piano giusti = mappa_giusti(epoche);
+        disegna_assi_curva(b, errori, giusti, s.lingua);
         int ultima = std::min(epoca, epoche);
+        // The counts, where the run kept them for every epoch shown.
+        bool conti = s.giusti != nullptr && static_cast<int>(s.giusti->size()) > ultima;
+        if (conti) disegna_gradini(b, giusti, *s.giusti, ultima);
         auto punto_di = [&](int e) {
-            return pixel{colonna_curva(e, epoche),
-                         riga_curva(r[static_cast<std::size_t>(e)].errore, sc.massimo)};
+            return pixel_di(errori, {static_cast<double>(e), r[static_cast<std::size_t>(e)].errore});
         };
         for (int e = 1; e <= ultima; e++) {
             pixel da = punto_di(std::max(1, e - 1));
@@ -209,6 +290,15 @@ void disegna_vista_curva(BITMAP* b, const scena& s, int epoca) {
             std::string valore = testo_errore(r[static_cast<std::size_t>(ultima)].errore);
             scrivi_testo(b, valore.c_str(), CURVA_DESTRA - 8 * static_cast<int>(valore.size()),
                          CURVA_ALTO - 24, colore);
+        }
+        if (ultima >= 1 && conti) {
+            int n = (*s.giusti)[static_cast<std::size_t>(ultima)];
+            pixel g = pixel_di(giusti, {static_cast<double>(ultima), static_cast<double>(n)});
+            circlefill(b, g.colonna, g.riga, 3, colore_giusti());
+            std::string valore = frase(s.lingua, "giusti nell'epoca: %s su %s",
+                                       {std::to_string(n), std::to_string(NUM_CAMPIONI)});
+            scrivi_testo(b, valore.c_str(), CURVA_DESTRA - 8 * static_cast<int>(valore.size()),
+                         CURVA_ALTO - 36, colore_giusti());
         }
     }
     disegna_etichette(b, s, epoca);

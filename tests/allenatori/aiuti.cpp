@@ -92,7 +92,8 @@ bool estremi(simulatore::linea l, segmento* s) {
 }
 
 supporto::Immagine quadro_atteso(int porta, int legenda, const linee_colorate& linee, int epoca,
-                                 const std::vector<simulatore::unita>& ombra) {
+                                 const std::vector<simulatore::unita>& ombra,
+                                 const modello::aggiunte& aggiunte) {
     int tabella[4];
     for (int i = 0; i < 4; i++) tabella[i] = simulatore::bersaglio(porta, i);
     std::vector<modello::tratto> tratti;
@@ -103,7 +104,7 @@ supporto::Immagine quadro_atteso(int porta, int legenda, const linee_colorate& l
     std::vector<modello::pesi> unita;
     for (const simulatore::unita& u : ombra) unita.push_back({u.w1, u.w2, u.bias});
     return modello::fotogramma_riproduzione(simulatore::nome_porta(porta), tabella, legenda, tratti, epoca,
-                                            unita);
+                                            unita, aggiunte);
 }
 
 std::string differenze(const supporto::Immagine& im, const supporto::Immagine& atteso) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "modello.h"
 #include "simulatore.h"
 #include "supporto.h"
 
@@ -46,7 +47,8 @@ using linee_colorate = std::vector<std::pair<simulatore::linea, supporto::rgb>>;
 // The frame labelled `epoca`: the gate's scene (over the shade of the units in `ombra`, if any),
 // every line whose ends have int rows drawn from those unmoved ends, and the label.
 supporto::Immagine quadro_atteso(int porta, int legenda, const linee_colorate& linee, int epoca,
-                                 const std::vector<simulatore::unita>& ombra = {});
+                                 const std::vector<simulatore::unita>& ombra = {},
+                                 const modello::aggiunte& aggiunte = {});
 
 // Empty when the two pictures are the same, else how many pixels differ and the first ones.
 std::string differenze(const supporto::Immagine& im, const supporto::Immagine& atteso);

@@ -10,6 +10,24 @@
 
 namespace modello {
 
+// What the options add to a frame. `spiega` (--explain): the texts in the view's free room, the
+// count of the samples that the frame's weights `unita` predict right (a classifier's counts
+// `uno` and `zero` of its points instead), each unit's weights "W1: ..." with six decimals in its
+// colour, the tints' legend with the shade; in the input plane its ticks at every whole unit and
+// the names x1, x2; magenta rings of radius 6 round the samples predicted wrong, drawn last.
+// `inglese`: the window's words in English.
+// `adatta` (--fit): the hidden plane's square (and that of the two planes' right half) over the
+// box of the four samples' images with a tenth of its size as margin, ticks at round values.
+struct aggiunte {
+    bool spiega = false;
+    bool adatta = false;
+    bool inglese = false;
+    std::vector<pesi> unita;
+    bool allenatore = true;
+    int uno = 0;
+    int zero = 0;
+};
+
 // The input a residue of rand() % 101 gives: r * 0.01, or (r * 0.01 + r * 0.01) - 1.0.
 double ingresso_positivo(int r);
 double ingresso_simmetrico(int r);
@@ -65,7 +83,7 @@ double uscita_unita(const std::vector<pesi>& unita, double x1, double x2);
 // own output with `ombra`), then every point's disc of radius 1 in its order. Drawn with
 // Allegro's own primitives on a memory bitmap.
 supporto::Immagine fotogramma(const classificatore& c, const std::vector<punto_classificato>& punti,
-                              bool ombra = false);
+                              bool ombra = false, const aggiunte& a = {});
 
 // The picture at a zoom (--zoom), larghezza x altezza pixels: the pixel at column c and row r is
 // the picture's pixel under its centre, the one at column floor((c + 1/2) * w / larghezza) and
@@ -89,7 +107,7 @@ struct tratto {
 // given order, then the epoch number in red at (750, 20).
 supporto::Immagine fotogramma_riproduzione(const std::string& porta, const int tabella[4], int legenda,
                                            const std::vector<tratto>& tratti, int epoca,
-                                           const std::vector<pesi>& ombra = {});
+                                           const std::vector<pesi>& ombra = {}, const aggiunte& a = {});
 
 // The hidden plane of a network, y1 (p_ext_1's output) across and y2 (p_ext_2's) up, its unit
 // square 500 pixels a side from column 150, row 550 (y2 = 0) up to row 50: white ground; pout's
@@ -100,14 +118,15 @@ supporto::Immagine fotogramma_riproduzione(const std::string& porta, const int t
 // the gate's name. `rete` is p_ext_1, p_ext_2, pout. With `ombra` the ground is not white but
 // every pixel of the frame in the tint of pout's output at its (y1, y2) = ((c - 150) / 500,
 // (550 - r) / 500).
-supporto::Immagine piano_nascosto(int porta, const std::vector<pesi>& rete, int epoca, bool ombra = false);
+supporto::Immagine piano_nascosto(int porta, const std::vector<pesi>& rete, int epoca, bool ombra = false,
+                                  const aggiunte& a = {});
 
 // net_classifier's hidden plane after its run: the plane of its network and gate with no
 // number (shaded by its pout with `ombra`), then each point's disc of radius 1 at its image
 // (y1, y2), in order.
 supporto::Immagine piano_nascosto_classificatore(const classificatore& c,
                                                  const std::vector<punto_classificato>& punti,
-                                                 bool ombra = false);
+                                                 bool ombra = false, const aggiunte& a = {});
 
 // The two planes side by side (--view planes). Left, the inputs' square x1, x2 from -0.25 to
 // 1.25 at 200 pixels a unit (x1 = 0 on column 100, x2 = 0 on row 400; the square covers columns
@@ -123,13 +142,14 @@ supporto::Immagine piano_nascosto_classificatore(const classificatore& c,
 // draws it; the samples on the left at their inputs and on the right at their images, each with
 // its inputs beside it; the three-unit legend, "Epoca:" with the number (none when negative) and
 // the gate's name. `rete` is p_ext_1, p_ext_2, pout.
-supporto::Immagine piani(int porta, const std::vector<pesi>& rete, int epoca, bool ombra = false);
+supporto::Immagine piani(int porta, const std::vector<pesi>& rete, int epoca, bool ombra = false,
+                         const aggiunte& a = {});
 
 // net_classifier's two planes after its run: those of its network and gate with no number, then
 // each point's disc of radius 1 on the left at its inputs and on the right at its image, each
 // within its square.
 supporto::Immagine piani_classificatore(const classificatore& c, const std::vector<punto_classificato>& punti,
-                                        bool ombra = false);
+                                        bool ombra = false, const aggiunte& a = {});
 
 // What each unit computes (--view units): three panels of 240 x 240 pixels over x1, x2 from -0.25
 // to 1.25 (160 pixels a unit), panel k on columns 20 + 260k to 259 + 260k and rows 160 to 399,
@@ -153,14 +173,17 @@ supporto::Immagine unita_classificatore(const classificatore& c,
 // and TRUE; the others are the same in both).
 const char* nome_funzione(int tabella, bool inglese = false);
 
-// A trainer's learning curve at the epoch labelled `epoca`: `errori` holds slot 0 (the start,
-// unused) and one error per epoch of the run. Epochs across from column 100 (0) to 740 (the
-// run's last), the error up from row 520 (0) to row 80 (the scale's top, the smallest of 0.01,
-// 0.02, 0.05, ..., 1, 2 at or above every error); the axes with their labels, the polyline of
-// epochs 1 to `epoca` in `colore`, a disc on the last with "E = " and its value, the legend,
-// "Epoca:" and the number, the gate's name.
-supporto::Immagine curva(int porta, int legenda, const std::vector<double>& errori, int epoca,
-                         supporto::rgb colore);
+// A trainer's learning curve at the epoch labelled `epoca`: `errori` and `giusti` hold slot 0
+// (the start, unused) and each epoch's error and count of samples predicted right. Epochs across
+// from column 100 (0) to 740 (the run's last); the error up from row 520 to 80 over the run's
+// smallest to largest error with a tenth of the span as margin (at least 0.01), its axis with
+// ticks at round values; the count on a scale of its own on the right, 0 on row 520 to 4 on row
+// 80, in dark green (00aa00), as steps; the polyline of epochs 1 to `epoca` in `colore` over
+// them, a disc on the epoch in each series with "E = " and "giusti nell'epoca: k su 4" written,
+// the legend, "Epoca:" and the number, the gate's name.
+supporto::Immagine curva(int porta, int legenda, const std::vector<double>& errori,
+                         const std::vector<int>& giusti, int epoca, supporto::rgb colore,
+                         const aggiunte& a = {});
 
 // The pixels that a filled circle of the radius covers, as offsets from its centre (Allegro's
 // own circlefill on a memory bitmap).

@@ -122,6 +122,7 @@ corsa_unita simula_unit_trainer(int porta, unsigned seme, int max_epoche, ordine
     u.lr = lr;
     c.iniziale = u;
     c.errori.push_back(std::numeric_limits<double>::quiet_NaN());
+    c.giusti.push_back(0);
     c.pesi.push_back(u);
     int giusti = 0;
     for (int j = 0; j < max_epoche; j++) {
@@ -153,6 +154,7 @@ corsa_unita simula_unit_trainer(int porta, unsigned seme, int max_epoche, ordine
             somma += errore * errore / 2;
         }
         c.errori.push_back(somma);
+        c.giusti.push_back(giusti);
         c.pesi.push_back(u);
     }
     c.finale = u;
@@ -182,6 +184,7 @@ corsa_rete simula_net_trainer(int porta, int max_epoche, std::array<unita, 3> in
     std::array<unita, 3> u = iniziali;
     unita &a = u[0], &b = u[1], &o = u[2];
     c.errori.push_back(std::numeric_limits<double>::quiet_NaN());
+    c.giusti.push_back(0);
     c.pesi.push_back(u);
     int giusti = 0;
     for (int j = 0; j < max_epoche; j++) {
@@ -223,6 +226,7 @@ corsa_rete simula_net_trainer(int porta, int max_epoche, std::array<unita, 3> in
             somma += errore * errore / 2;
         }
         c.errori.push_back(somma);
+        c.giusti.push_back(giusti);
         c.pesi.push_back(u);
     }
     c.finali = u;

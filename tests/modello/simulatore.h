@@ -59,6 +59,7 @@ struct corsa_unita {
     // and slot 0 for the start: each epoch's error, the sum over its samples of errore^2 / 2
     // (NaN at the start), and the unit's weights at its end.
     std::vector<double> errori;
+    std::vector<int> giusti;  // the samples predicted right in the epoch (0 at the start)
     std::vector<unita> pesi;
 };
 // The order in which the unit trainer's gradient multiplies its three factors: the stated one,
@@ -84,6 +85,7 @@ struct corsa_rete {
     std::string testo;
     std::vector<std::array<linea, 3>> storia;
     std::vector<double> errori;              // as in corsa_unita: the network's error
+    std::vector<int> giusti;                 // as in corsa_unita
     std::vector<std::array<unita, 3>> pesi;  // p_ext_1, p_ext_2, pout
 };
 // `iniziali` replaces the fixed starting weights, for a test build that starts elsewhere.

@@ -496,7 +496,8 @@ TEST(Documenti, OptionsAndKeysAgreeWithHelpAndManualPages) {
     std::string readme = leggi_file((SORGENTI / "README.md").string());
     std::vector<std::vector<std::string>> opzioni = tabella(readme, "Option");
     ASSERT_FALSE(opzioni.empty());
-    std::set<std::string> tasti;
+    // Each key with what its row says it does, which names the programs it is for, if not both.
+    std::map<std::string, std::string> tasti_e_usi;
     for (const std::vector<std::string>& r : tabella(readme, "Key")) {
         // "Page Down / Page Up", "Right arrow, Space": the names between commas and slashes.
         std::string nome;
@@ -507,7 +508,7 @@ TEST(Documenti, OptionsAndKeysAgreeWithHelpAndManualPages) {
             }
             nome = spazi_tolti(nome);
             if (nome.size() > 6 && nome.substr(nome.size() - 6) == " arrow") nome.resize(nome.size() - 6);
-            tasti.insert(nome);
+            tasti_e_usi[nome] = r[1];
             nome.clear();
         }
     }
@@ -523,6 +524,13 @@ TEST(Documenti, OptionsAndKeysAgreeWithHelpAndManualPages) {
         EXPECT_EQ(dal_readme, opzioni_dell_aiuto(testo)) << nome;
         EXPECT_EQ(dal_readme, opzioni_del_manuale(nome)) << nome;
         if (!dal_readme.count("--step")) continue;
+        std::set<std::string> tasti;
+        for (const auto& [tasto, uso] : tasti_e_usi) {
+            bool di_alcuni = false;
+            for (const std::string& altro : PROGRAMMI)
+                di_alcuni |= uso.find("`" + altro + "`") != std::string::npos;
+            if (!di_alcuni || uso.find("`" + nome + "`") != std::string::npos) tasti.insert(tasto);
+        }
         EXPECT_EQ(tasti, tasti_del_manuale(nome)) << nome;
         // --help names each key in a few words of its own, Escape as Esc.
         for (std::string tasto : tasti) {

@@ -362,9 +362,10 @@ struct passo_viste {
     std::string stato = "in pausa";
 };
 
-// Walks a stepped replay started in views[passi[0].vista], checking every frame and title.
+// Walks a stepped replay started in views[passi[0].vista], checking every frame and title, and
+// what it wrote on stderr.
 void cammina(const allenatore& a, const std::vector<vista_attesa>& viste,
-             const std::vector<passo_viste>& passi) {
+             const std::vector<passo_viste>& passi, const std::string& errori = "") {
     Xvfb x(true);
     Replay r(a);
     for (const passo_viste& p : passi) {
@@ -377,7 +378,7 @@ void cammina(const allenatore& a, const std::vector<vista_attesa>& viste,
     premi_tasto();
     ASSERT_TRUE(r.processo().attendi(10));
     EXPECT_TRUE(uscito_con_zero(r.processo().stato()));
-    EXPECT_EQ(r.processo().errori(), "");
+    EXPECT_EQ(r.processo().errori(), errori);
 }
 
 // The XOR network's five views from its fixed start, in the V key's order: the hidden plane, the
@@ -395,7 +396,7 @@ std::vector<vista_attesa> viste_della_rete_xor(const allenatore& a, bool ombra) 
         // "unità" as WM_NAME, the Latin-1 STRING that the window's title is read from here, holds it.
         {"unit\xE0",
          [c](int e) { return modello::unita_vista(2, rete_di(c.pesi[static_cast<size_t>(e)]), e); }},
-        {"curva dell'errore", [c](int e) { return modello::curva(2, 1, c.errori, e, BLU); }},
+        {"curva dell'errore", [c](int e) { return modello::curva(2, 1, c.errori, c.giusti, e, BLU); }},
         {"", a.quadro}};
 }
 
@@ -475,11 +476,170 @@ TEST(PassoPasso, UnitTrainerVBetweenCurveAndPlane) {
     allenatore a = unit_trainer(2);
     a.argomenti = {"--view=curve"};
     std::vector<vista_attesa> viste = {
-        {"curva dell'errore", [&](int e) { return modello::curva(0, 0, c.errori, e, ROSSO); }},
+        {"curva dell'errore", [&](int e) { return modello::curva(0, 0, c.errori, c.giusti, e, ROSSO); }},
         {"", a.quadro}};
     cammina(
         a, viste,
         {{"", 0, 0}, {"Right", 0, 1}, {"v", 1, 1}, {"v", 0, 1}, {"End", 0, 37}, {"Return", 0, 37, "fine"}});
+}
+
+namespace {
+
+// What --explain adds to a trainer's frame whose weights are `unita`.
+modello::aggiunte spiegata(const std::vector<modello::pesi>& unita, bool inglese = false) {
+    modello::aggiunte a;
+    a.spiega = true;
+    a.inglese = inglese;
+    a.unita = unita;
+    return a;
+}
+
+std::vector<modello::pesi> pesi_di(const unita& u) { return {{u.w1, u.w2, u.bias}}; }
+
+// The XOR network's four views with --explain, in the V key's order from the hidden plane (the
+// three planes shaded with `ombra`; the curve never is).
+std::vector<vista_attesa> viste_spiegate_della_rete_xor(bool ombra) {
+    corsa_rete c = simula_net_trainer(2);
+    std::vector<std::array<linea, 3>> storia = c.storia;
+    const std::array<unita, 3>& u = c.pesi[0];
+    storia.insert(storia.begin(), {linea_di(u[0]), linea_di(u[1]), linea_di(u[2])});
+    auto pesi = [c](int e) { return rete_di(c.pesi[static_cast<size_t>(e)]); };
+    return {{"piano nascosto",
+             [=](int e) { return modello::piano_nascosto(2, pesi(e), e, ombra, spiegata(pesi(e))); }},
+            {"piani", [=](int e) { return modello::piani(2, pesi(e), e, ombra, spiegata(pesi(e))); }},
+            // The units' panels show their own tints and names, with --explain as without.
+            {"unit\xE0", [=](int e) { return modello::unita_vista(2, pesi(e), e); }},
+            {"curva dell'errore",
+             [=](int e) { return modello::curva(2, 1, c.errori, c.giusti, e, BLU, spiegata(pesi(e))); }},
+            {"", [=](int e) {
+                 const std::array<linea, 3>& l = storia[static_cast<size_t>(e)];
+                 const std::array<unita, 3>& p = c.pesi[static_cast<size_t>(e)];
+                 return quadro_atteso(2, 1, {{l[0], ROSSO}, {l[1], VERDE}, {l[2], BLU}}, e,
+                                      ombra ? std::vector<unita>(p.begin(), p.end()) : std::vector<unita>{},
+                                      spiegata(pesi(e)));
+             }}};
+}
+
+// unit_trainer on a gate with a seed under --explain (and --shade with `ombra`): the input plane
+// and the curve.
+std::vector<vista_attesa> viste_spiegate_di_unita(int porta, unsigned seme, bool ombra) {
+    corsa_unita c = simula_unit_trainer(porta, seme);
+    return {{"",
+             [=](int e) {
+                 const unita& u = c.pesi[static_cast<size_t>(e)];
+                 return quadro_atteso(porta, 0, {{linea_di(u), ROSSO}}, e,
+                                      ombra ? std::vector<unita>{u} : std::vector<unita>{},
+                                      spiegata(pesi_di(u)));
+             }},
+            {"curva dell'errore", [=](int e) {
+                 return modello::curva(porta, 0, c.errori, c.giusti, e, ROSSO,
+                                       spiegata(pesi_di(c.pesi[static_cast<size_t>(e)])));
+             }}};
+}
+
+}  // namespace
+
+// --explain on the XOR network, plain and shaded, in every view at the start, at 1118 (where two
+// images pair up and a line could first separate them), at 2325 (the first frame with every
+// sample right) and at 2326: rings round the samples predicted wrong, the count, the weights.
+TEST(PassoPasso, NetTrainerXorExplainedInEveryView) {
+    for (bool ombra : {false, true}) {
+        SCOPED_TRACE(ombra ? "--shade" : "plain");
+        allenatore a = net_trainer_con(2, -1, ombra);
+        a.argomenti.insert(a.argomenti.end(), {"--view", "hidden", "--explain"});
+        cammina(a, viste_spiegate_della_rete_xor(ombra),
+                {{"", 0, 0},
+                 {"v", 1, 0},
+                 {"v", 2, 0},
+                 {"v", 3, 0},
+                 {"v", 4, 0},
+                 {"v", 0, 0},
+                 {"End", 0, 2326},
+                 {"v", 1, 2326},
+                 {"v", 2, 2326},
+                 {"v", 3, 2326},
+                 {"v", 4, 2326},
+                 {"Left", 4, 2325},
+                 {"v", 0, 2325},
+                 {"v", 1, 2325},
+                 {"v", 2, 2325},
+                 {"v", 3, 2325},
+                 {volte(5, "Prior") + volte(47, "Left").substr(9), 3, 1118},
+                 {"v", 4, 1118},
+                 {"v", 0, 1118},
+                 {"v", 1, 1118},
+                 {"Escape", 1, 2326, "fine"}});
+    }
+}
+
+// --explain on one unit, plain and shaded, in the input plane and the curve: OR with seed 1 (21
+// epochs) at the start, the first epoch and the last; XOR with seed 1, which never learns, at the
+// start, the first epoch and the 10,000th.
+TEST(PassoPasso, UnitTrainerExplained) {
+    for (int porta : {1, 2}) {
+        for (bool ombra : {false, true}) {
+            SCOPED_TRACE(std::string(simulatore::nome_porta(porta)) + (ombra ? " --shade" : " plain"));
+            allenatore a = unit_trainer_con(porta, 1, ombra);
+            a.argomenti.push_back("--explain");
+            int ultima = a.epoche;
+            cammina(a, viste_spiegate_di_unita(porta, 1, ombra),
+                    {{"", 0, 0},
+                     {"Right", 0, 1},
+                     {"v", 1, 1},
+                     {"Home", 1, 0},
+                     {"End", 1, ultima},
+                     {"v", 0, ultima},
+                     {"Escape", 0, ultima, "fine"}},
+                    porta == 2 ? "La porta XOR non è stata appresa in 10000 epoche\n" : "");
+        }
+    }
+}
+
+namespace {
+
+// The XOR network's views under Z: the hidden plane and the two planes as they are and fitted to
+// the frame's images (the title says "adattato"), the curve and the input plane, which Z leaves
+// as they are.
+std::vector<vista_attesa> viste_adattabili_della_rete_xor(const allenatore& a) {
+    corsa_rete c = simula_net_trainer(2);
+    auto pesi = [c](int e) { return rete_di(c.pesi[static_cast<size_t>(e)]); };
+    modello::aggiunte adattata;
+    adattata.adatta = true;
+    return {{"piano nascosto", [=](int e) { return modello::piano_nascosto(2, pesi(e), e); }},
+            {"piano nascosto adattato",
+             [=](int e) { return modello::piano_nascosto(2, pesi(e), e, false, adattata); }},
+            {"piani", [=](int e) { return modello::piani(2, pesi(e), e); }},
+            {"piani adattati", [=](int e) { return modello::piani(2, pesi(e), e, false, adattata); }},
+            {"unit\xE0", [=](int e) { return modello::unita_vista(2, pesi(e), e); }},
+            {"curva dell'errore", [c](int e) { return modello::curva(2, 1, c.errori, c.giusti, e, BLU); }},
+            {"", a.quadro}};
+}
+
+}  // namespace
+
+// Z under --step fits the hidden plane, and the two planes' right half, to the frame's four
+// images and back: at 1117 and 1118, where two images pair up, their labels stand apart; Z again
+// gives today's frame; V keeps the fit for the views that draw the hidden plane.
+TEST(PassoPasso, NetTrainerXorZFitsTheHiddenPlane) {
+    allenatore a = net_trainer_xor();
+    a.argomenti = {"--view", "hidden"};
+    cammina(a, viste_adattabili_della_rete_xor(a),
+            {{"", 0, 0},
+             {"z", 1, 0},
+             {"End", 1, 2326},
+             {"Left", 1, 2325},
+             {volte(5, "Prior") + volte(48, "Left").substr(9), 1, 1117},
+             {"Right", 1, 1118},
+             {"z", 0, 1118},
+             {"Left", 0, 1117},
+             {"v", 2, 1117},
+             {"z", 3, 1117},
+             {"Right", 3, 1118},
+             {"v", 4, 1118},
+             {"v", 5, 1118},
+             {"v", 6, 1118},
+             {"v", 1, 1118},
+             {"Escape", 1, 2326, "fine"}});
 }
 
 namespace {

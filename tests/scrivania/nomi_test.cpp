@@ -95,10 +95,12 @@ INSTANTIATE_TEST_SUITE_P(Programmi, Nomi,
                          nome_del_caso);
 
 // Under --step each title the replay sets (its epoch and state) reaches all three names, and
-// WM_CLASS stays the program's name.
+// WM_CLASS stays the program's name. The replay plays at its longest pause, so the title of the
+// frame P starts from stays until Enter, however busy the machine.
 TEST(Nomi, StepTitlesReachEveryName) {
     Xvfb x(true);
-    Processo p(avvio{.eseguibile = programma("unit_trainer"), .argomenti = {"--step"}, .seme = 2});
+    Processo p(avvio{
+        .eseguibile = programma("unit_trainer"), .argomenti = {"--step", "--pause", "10000"}, .seme = 2});
     const std::pair<const char*, std::string> passi[] = {{"", "epoca 0/37 - in pausa"},
                                                          {"Right", "epoca 1/37 - in pausa"},
                                                          {"p", "epoca 1/37 - in riproduzione"},

@@ -92,7 +92,7 @@ caso_vista unita_curva(const char* nome, int porta, unsigned seme) {
             {"--gate", nome_porta(porta), "--seed", std::to_string(seme), "--view=curve", "--pause=0"},
             [porta, seme] {
                 corsa_unita c = simula_unit_trainer(porta, seme);
-                return modello::curva(porta, 0, c.errori, c.epoche, ROSSO);
+                return modello::curva(porta, 0, c.errori, c.giusti, c.epoche, ROSSO);
             },
             [porta, seme] { return simula_unit_trainer(porta, seme).testo; }};
 }
@@ -138,6 +138,54 @@ caso_vista classificatore_unita(const char* nome, int porta, unsigned seme) {
             }};
 }
 
+// A classifier's points under --explain: its weights, and its counts of points 1 and 0.
+modello::aggiunte spiegazione_del_classificatore(const modello::classificatore& c,
+                                                 const std::vector<modello::punto_classificato>& punti) {
+    modello::aggiunte a;
+    a.spiega = true;
+    a.allenatore = false;
+    a.unita = c.unita;
+    for (const modello::punto_classificato& p : punti) (p.previsione == 1 ? a.uno : a.zero)++;
+    return a;
+}
+
+// A classifier with --explain in a view ("plane", "hidden", "planes") over a gate's scene.
+// With `adatta`, --fit instead of --explain.
+caso_vista classificatore_spiegato(const char* nome, bool rete, const char* vista, int porta, unsigned seme,
+                                   bool ombra, bool adatta = false) {
+    std::vector<std::string> argomenti = {adatta ? "--fit" : "--explain",
+                                          "--view",
+                                          vista,
+                                          "--gate",
+                                          nome_porta(porta),
+                                          "--seed",
+                                          std::to_string(seme)};
+    if (ombra) argomenti.push_back("--shade");
+    std::string v = vista;
+    auto classificatore = [rete, porta] {
+        modello::classificatore c = rete ? modello::net_classifier() : modello::unit_classifier();
+        c.porta = nome_porta(porta);
+        for (int i = 0; i < 4; i++) c.tabella[i] = bersaglio(porta, i);
+        return c;
+    };
+    return {nome, programma(rete ? "net_classifier" : "unit_classifier"), argomenti,
+            [classificatore, seme, ombra, v, adatta] {
+                modello::classificatore c = classificatore();
+                std::vector<modello::punto_classificato> punti = modello::punti(c, seme);
+                modello::aggiunte a = spiegazione_del_classificatore(c, punti);
+                a.spiega = !adatta;
+                a.adatta = adatta;
+                if (v == "hidden") return modello::piano_nascosto_classificatore(c, punti, ombra, a);
+                if (v == "planes") return modello::piani_classificatore(c, punti, ombra, a);
+                return modello::fotogramma(c, punti, ombra, a);
+            },
+            [classificatore, seme] {
+                std::string s;
+                for (const auto& p : modello::punti(classificatore(), seme)) s += modello::riga(p);
+                return s;
+            }};
+}
+
 class UltimoQuadro : public ::testing::TestWithParam<caso_vista> {};
 
 }  // namespace
@@ -164,31 +212,40 @@ TEST_P(UltimoQuadro, ExactAgainstTheModel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Viste, UltimoQuadro,
-    ::testing::Values(rete_nascosta("NetTrainerXorHidden", 2, "net_trainer_porta_XOR"),
-                      rete_nascosta("NetTrainerOrHidden", 1, "net_trainer_porta_OR"),
-                      caso_vista{"NetTrainerXorCurve",
-                                 variante("net_trainer_porta_XOR"),
-                                 {"--view", "curve", "--pause", "0"},
-                                 [] {
-                                     corsa_rete c = simula_net_trainer(2);
-                                     return modello::curva(2, 1, c.errori, c.epoche, BLU);
-                                 },
-                                 [] { return simula_net_trainer(2).testo; }},
-                      unita_curva("UnitTrainerAndCurve", 0, 2), unita_curva("UnitTrainerOrCurve", 1, 1),
-                      classificatore_nascosto("NetClassifierXorHidden", 2, 7),
-                      classificatore_nascosto("NetClassifierAndHidden", 0, 3),
-                      classificatore_nascosto("NetClassifierXorHiddenShaded", 2, 4, true),
-                      rete_piani("NetTrainerXorPlanes", 2, "net_trainer_porta_XOR"),
-                      rete_piani("NetTrainerOrPlanes", 1, "net_trainer_porta_OR"),
-                      classificatore_nascosto("NetClassifierXorPlanes", 2, 7, false, true),
-                      classificatore_nascosto("NetClassifierAndPlanesShaded", 0, 3, true, true),
-                      // AND is learnt at once from the fixed start, whose two input-side units say 1
-                      // everywhere: "1111 VERO", "1111 TRUE" in English.
-                      rete_unita("NetTrainerAndUnits", 0, -1),
-                      rete_unita("NetTrainerAndUnitsEnglish", 0, -1, true),
-                      rete_unita("NetTrainerXnorSeed2Units", 5, 2),
-                      classificatore_unita("NetClassifierXorUnits", 2, 7),
-                      classificatore_unita("NetClassifierAndUnits", 0, 3)),
+    ::testing::Values(
+        rete_nascosta("NetTrainerXorHidden", 2, "net_trainer_porta_XOR"),
+        rete_nascosta("NetTrainerOrHidden", 1, "net_trainer_porta_OR"),
+        caso_vista{"NetTrainerXorCurve",
+                   variante("net_trainer_porta_XOR"),
+                   {"--view", "curve", "--pause", "0"},
+                   [] {
+                       corsa_rete c = simula_net_trainer(2);
+                       return modello::curva(2, 1, c.errori, c.giusti, c.epoche, BLU);
+                   },
+                   [] { return simula_net_trainer(2).testo; }},
+        unita_curva("UnitTrainerAndCurve", 0, 2), unita_curva("UnitTrainerOrCurve", 1, 1),
+        classificatore_nascosto("NetClassifierXorHidden", 2, 7),
+        classificatore_nascosto("NetClassifierAndHidden", 0, 3),
+        classificatore_nascosto("NetClassifierXorHiddenShaded", 2, 4, true),
+        rete_piani("NetTrainerXorPlanes", 2, "net_trainer_porta_XOR"),
+        rete_piani("NetTrainerOrPlanes", 1, "net_trainer_porta_OR"),
+        classificatore_nascosto("NetClassifierXorPlanes", 2, 7, false, true),
+        classificatore_nascosto("NetClassifierAndPlanesShaded", 0, 3, true, true),
+        // AND is learnt at once from the fixed start, whose two input-side units say 1
+        // everywhere: "1111 VERO", "1111 TRUE" in English.
+        rete_unita("NetTrainerAndUnits", 0, -1), rete_unita("NetTrainerAndUnitsEnglish", 0, -1, true),
+        rete_unita("NetTrainerXnorSeed2Units", 5, 2), classificatore_unita("NetClassifierXorUnits", 2, 7),
+        classificatore_unita("NetClassifierAndUnits", 0, 3),
+        classificatore_spiegato("UnitClassifierExplained", false, "plane", 1, 2, false),
+        classificatore_spiegato("UnitClassifierXorExplainedShaded", false, "plane", 2, 3, true),
+        classificatore_spiegato("NetClassifierExplained", true, "plane", 0, 4, false),
+        classificatore_spiegato("NetClassifierXorExplainedShaded", true, "plane", 2, 5, true),
+        classificatore_spiegato("NetClassifierHiddenExplained", true, "hidden", 2, 6, false),
+        classificatore_spiegato("NetClassifierHiddenExplainedShaded", true, "hidden", 2, 6, true),
+        classificatore_spiegato("NetClassifierPlanesExplained", true, "planes", 2, 7, false),
+        classificatore_spiegato("NetClassifierPlanesExplainedShaded", true, "planes", 0, 8, true),
+        classificatore_spiegato("NetClassifierHiddenFitted", true, "hidden", 2, 9, false, true),
+        classificatore_spiegato("NetClassifierPlanesFittedShaded", true, "planes", 2, 9, true, true)),
     [](const ::testing::TestParamInfo<caso_vista>& i) { return std::string(i.param.nome); });
 
 // The model itself, on facts worked out by hand: the hidden plane's mapping, and a curve's
@@ -273,7 +330,8 @@ class FileDiVista : public ::testing::TestWithParam<caso_file> {};
 std::vector<Immagine> curve_di_unita(int porta, unsigned seme, int prima = 1) {
     corsa_unita c = simula_unit_trainer(porta, seme);
     std::vector<Immagine> v;
-    for (int e = prima; e <= c.epoche; e++) v.push_back(modello::curva(porta, 0, c.errori, e, ROSSO));
+    for (int e = prima; e <= c.epoche; e++)
+        v.push_back(modello::curva(porta, 0, c.errori, c.giusti, e, ROSSO));
     return v;
 }
 
@@ -340,6 +398,30 @@ INSTANTIATE_TEST_SUITE_P(
                       corsa_rete c = simula_net_trainer(2);
                       return std::vector<Immagine>{modello::piani(2, rete_di(c.pesi.back()), c.epoche, true)};
                   }},
+        caso_file{"NetTrainerOrHiddenFittedExplainedFilm",
+                  variante("net_trainer_porta_OR"),
+                  {"--no-window", "--view", "hidden", "--fit", "--explain", "--pause", "20", "--film"},
+                  [] {
+                      corsa_rete c = simula_net_trainer(1);
+                      std::vector<Immagine> v;
+                      for (int e = 0; e <= c.epoche; e++) {
+                          modello::aggiunte a;
+                          a.adatta = a.spiega = true;
+                          a.unita = rete_di(c.pesi[static_cast<size_t>(e)]);
+                          v.push_back(modello::piano_nascosto(1, a.unita, e, false, a));
+                      }
+                      return v;
+                  }},
+        caso_file{"NetTrainerXorPlanesFittedShadedPicture",
+                  variante("net_trainer_porta_XOR"),
+                  {"--no-window", "--view", "planes", "--fit", "--shade", "--save"},
+                  [] {
+                      corsa_rete c = simula_net_trainer(2);
+                      modello::aggiunte a;
+                      a.adatta = true;
+                      return std::vector<Immagine>{
+                          modello::piani(2, rete_di(c.pesi.back()), c.epoche, true, a)};
+                  }},
         caso_file{"NetTrainerOrPlanesFilm",
                   variante("net_trainer_porta_OR"),
                   {"--no-window", "--view", "planes", "--pause", "20", "--film"},
@@ -399,6 +481,125 @@ INSTANTIATE_TEST_SUITE_P(
                           modello::piano_nascosto_classificatore(c, modello::punti(c, 5))};
                   }}),
     [](const ::testing::TestParamInfo<caso_file>& i) { return std::string(i.param.nome); });
+
+// Every frame of a film with --explain rings exactly the samples that the model's weights of that
+// frame predict wrong: the ring's rightmost pixel, 6 right of the sample's, is magenta for those
+// and for no other (no other mark has that colour). The OR network in the hidden plane, whose
+// images move, and the OR unit in the input plane.
+TEST(Viste, FilmRingsAreTheSamplesPredictedWrong) {
+    struct caso {
+        std::string eseguibile;
+        std::vector<std::string> argomenti;
+        std::vector<std::vector<modello::pesi>> pesi;  // each frame's, from the start
+        bool nascosto;
+    };
+    corsa_rete rete = simula_net_trainer(1);
+    corsa_unita unita = simula_unit_trainer(1, 1);
+    caso casi[2] = {{variante("net_trainer_porta_OR"), {"--view", "hidden"}, {}, true},
+                    {programma("unit_trainer"), {"--gate", "OR", "--seed", "1"}, {}, false}};
+    for (const auto& p : rete.pesi) casi[0].pesi.push_back(rete_di(p));
+    for (const auto& u : unita.pesi) casi[1].pesi.push_back({{u.w1, u.w2, u.bias}});
+    for (const caso& c : casi) {
+        SCOPED_TRACE(c.eseguibile);
+        cartella_temporanea cartella;
+        std::string gif = (cartella.percorso / "ripresa.gif").string();
+        std::vector<std::string> argomenti = c.argomenti;
+        argomenti.insert(argomenti.end(), {"--explain", "--no-window", "--pause", "20", "--film", gif});
+        Processo p(avvio{.eseguibile = c.eseguibile, .argomenti = argomenti, .senza_display = true});
+        ASSERT_TRUE(p.attendi(120));
+        lettura::film f = lettura::leggi_gif(gif);
+        ASSERT_EQ(f.fotogrammi.size(), c.pesi.size());
+        int anelli = 0;
+        for (size_t e = 0; e < c.pesi.size(); e++) {
+            const std::vector<modello::pesi>& u = c.pesi[e];
+            for (int i = 0; i < 4; i++) {
+                double x1 = modello::INGRESSI[i][0], x2 = modello::INGRESSI[i][1];
+                int colonna = 0, riga = 0;
+                if (c.nascosto) {
+                    colonna = static_cast<int>(500 * modello::sigmoide(x1, x2, u[0]) + 150);
+                    riga = static_cast<int>(550 - 500 * modello::sigmoide(x1, x2, u[1]));
+                } else {
+                    colonna = modello::colonna_di(x1);
+                    riga = modello::riga_di(x2);
+                }
+                bool sbagliato = modello::previsione(modello::uscita_unita(u, x1, x2)) != bersaglio(1, i);
+                anelli += sbagliato ? 1 : 0;
+                EXPECT_EQ(f.fotogrammi[e].quadro.at(colonna + 6, riga) == 0xFF00FFu, sbagliato)
+                    << "frame " << e << ", sample " << i;
+            }
+        }
+        EXPECT_GT(anelli, 0) << "some frame has a sample predicted wrong";
+    }
+}
+
+// The window's words follow the messages' language: English under en_US.UTF-8, the programs'
+// own Italian under it_IT.UTF-8, C and a language with no catalogue; the trace on stdout is the
+// same in all. The legend and "Epoca:" of the input plane, the hidden plane and the curve's titles,
+// and --explain's texts.
+TEST(Viste, WindowWordsFollowTheLanguage) {
+    corsa_unita o = simula_unit_trainer(1, 1);
+    corsa_rete e = simula_net_trainer(0);
+    struct caso {
+        std::string nome;
+        std::string eseguibile;
+        std::vector<std::string> argomenti;
+        std::function<Immagine(bool inglese)> atteso;
+        std::string testo;
+    };
+    auto spiegata = [](std::vector<modello::pesi> u, bool inglese) {
+        modello::aggiunte a;
+        a.spiega = true;
+        a.inglese = inglese;
+        a.unita = std::move(u);
+        return a;
+    };
+    const std::vector<caso> casi = {
+        {"plane",
+         programma("unit_trainer"),
+         {"--gate", "OR", "--seed", "1", "--explain", "--shade"},
+         [&](bool inglese) {
+             const unita& u = o.pesi.back();
+             return quadro_atteso(1, 0, {{linea_di(u), ROSSO}}, o.epoche, {u},
+                                  spiegata({{u.w1, u.w2, u.bias}}, inglese));
+         },
+         o.testo},
+        {"curve",
+         programma("net_trainer"),
+         {"--view", "curve", "--explain"},
+         [&](bool inglese) {
+             return modello::curva(0, 1, e.errori, e.giusti, e.epoche, BLU,
+                                   spiegata(rete_di(e.pesi.back()), inglese));
+         },
+         e.testo},
+        {"hidden",
+         programma("net_trainer"),
+         {"--view", "hidden"},
+         [&](bool inglese) {
+             modello::aggiunte a;
+             a.inglese = inglese;
+             return modello::piano_nascosto(0, rete_di(e.pesi.back()), e.epoche, false, a);
+         },
+         e.testo},
+    };
+    for (const caso& c : casi) {
+        for (const auto& [lingua, inglese] :
+             {std::pair{"en_US.UTF-8", true}, {"it_IT.UTF-8", false}, {"C", false}, {"xx_XX", false}}) {
+            SCOPED_TRACE(c.nome + " " + lingua);
+            cartella_temporanea cartella;
+            std::string png = (cartella.percorso / "quadro.png").string();
+            std::vector<std::string> argomenti = c.argomenti;
+            argomenti.insert(argomenti.end(), {"--no-window", "--save", png});
+            Processo p(avvio{.eseguibile = c.eseguibile,
+                             .argomenti = argomenti,
+                             .senza_display = true,
+                             .ambiente = in_lingua(lingua)});
+            ASSERT_TRUE(p.attendi(60));
+            EXPECT_TRUE(uscito_con_zero(p.stato())) << p.errori();
+            EXPECT_TRUE(stesso_testo(c.testo, p.uscita()));
+            EXPECT_EQ(differenze(lettura::leggi_png(png), c.atteso(inglese)), "");
+        }
+    }
+}
 
 // Under --step, V then Escape: the picture is the view the window shows at the final wait, the
 // two planes here, though the run began in the hidden plane.
