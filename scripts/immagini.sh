@@ -18,7 +18,8 @@
 #   network's last frame in the fitted hidden plane with --explain, and its curve with --explain
 #   in English;
 #   docs/lezione/: the lesson's other pictures (the shade, the curve of a failure, step 3's weights
-#   in net_classifier, a curve at --rate 100).
+#   in net_classifier, a curve at --rate 100, step 3's units' panels at epochs 0 and 1120, frames
+#   of their film).
 # The same programs give the same bytes, every time.
 # With arguments it makes one gallery picture only, from the trainers already built in
 # $PERCETTRONI_BUILD_DOCS (or build-docs):
@@ -152,4 +153,13 @@ esegui net_classifier --weights "$scarti/run.txt" --seed 1 --save "$DOCS/lezione
 esegui net_classifier --weights "$scarti/run.txt" --seed 1 --shade --save "$DOCS/lezione/net_classifier_regione_sfumata.png" >/dev/null
 esegui unit_trainer --gate OR --seed "$SEME_PORTE" --rate 100 --view curve \
   --save "$DOCS/lezione/unit_trainer_OR_tasso_100_curva.png" >/dev/null
+# Step 3's units' panels before the end: frames of the view's film at a 1 ms pace, whose frame j
+# is epoch 20 j; each frame is written as a change over the one before, so ImageMagick builds it
+# whole (-coalesce) and writes it with no time stamp, the same bytes every time.
+esegui net_trainer --gate XOR --view units --pause 1 --film "$scarti/unita.gif" >/dev/null
+fotogramma_del_film() {
+  convert "$1[0-$2]" -coalesce +repage -delete "0--2" -strip -define png:exclude-chunks=date,time "$3"
+}
+fotogramma_del_film "$scarti/unita.gif" 0 "$DOCS/lezione/net_trainer_XOR_unita_0.png"
+fotogramma_del_film "$scarti/unita.gif" 56 "$DOCS/lezione/net_trainer_XOR_unita_1120.png"
 echo "$DOCS/lezione: the lesson's pictures" >&2

@@ -6,17 +6,138 @@
 #       as its report prints them (its starting weights are fixed, so one run per gate);
 #   (c) net_trainer on each gate from the random starts of SEMI seeds (--seed): as (a);
 #   (d) both trainers with each of the learning rates TASSI (--rate) on each gate, over SEMI
-#       seeds: how many runs learn the gate, and the median epochs of those that do.
+#       seeds: how many runs learn the gate, and the median epochs of those that do;
+#   (e) what the hidden units become: net_trainer on each gate from its fixed start and from
+#       the random starts of SEMI seeds, the pair of functions that p_ext_1 and p_ext_2 compute
+#       at the end of each run that learns its gate, worked out here from the report's weights;
+#       into docs/nascoste.md and the README's own markers.
+# With the argument "nascoste" it makes table (e) only, from the net_trainer already built in
+# $PERCETTRONI_BUILD_DOCS (or build-docs), with no window; GATES (default all six) and SEMI
+# choose the runs, FILE (default docs/nascoste.md, and then the README too) where it goes:
+#   SEMI=N scripts/tabelle.sh nascoste [FILE [GATE...]]
 # Each converged run is stopped at its first replay pause, after its report; the runs share one
 # Xvfb and go in parallel (no pixels are read); the runs of (c) and (d) need no window
 # (--no-window) and go in parallel too.
 set -euo pipefail
+# The sourced file would take the arguments for extra packages to install.
+argomenti=("$@")
+set --
 # shellcheck source=scripts/documenti.sh
 source "$(dirname "$0")/documenti.sh"
 SEMI=${SEMI:-300}
 PARALLELI=${PARALLELI:-8}
 TASSI=(0.01 0.05 0.2 1 5 20 100)
 nomi_porte=(AND OR XOR NAND NOR XNOR)
+
+# funzioni_nascoste GATE [SEED]: for net_trainer on GATE from its fixed start (or from SEED's
+# random start), with no window, one line "GATE START - -" when it does not learn the gate, else
+# "GATE START F1 F2" (START the seed, or "fissa"): the functions of two inputs that p_ext_1 and p_ext_2 compute with the weights of
+# its report, each as the number whose four bits, from the highest, are the unit's predictions
+# at (0,0), (0,1), (1,0) and (1,1). Each output is worked out as the program does: the two
+# products, their sum, the bias added last, 1 / (exp(-z) + 1), a prediction of 1 from 0.5 up.
+funzioni_nascoste() {
+  local seme=()
+  [ $# -gt 1 ] && seme=(--seed "$2")
+  "$BUILD/bin/net_trainer" --gate "$1" "${seme[@]}" --no-window </dev/null 2>/dev/null | tail -n 16 |
+    awk -v porta="$1" -v inizio="${2:-fissa}" '
+      /^Epoche necessarie:/ { appresa = 1 }
+      appresa && $2 == "=" { sub(";", "", $3); peso[$1] = $3 + 0 }
+      function funzione(u,    f, x1, x2, s, z, y) {
+        f = 0
+        for (x1 = 0; x1 <= 1; x1++)
+          for (x2 = 0; x2 <= 1; x2++) {
+            s = peso[u ".w1"] * x1 + peso[u ".w2"] * x2
+            z = peso[u ".bias"] + s
+            y = 1.0 / (exp(-z) + 1.0)
+            f = 2 * f + (y >= 0.5)
+          }
+        return f
+      }
+      END { print porta, inizio, appresa ? funzione("p_ext_1") " " funzione("p_ext_2") : "- -" }'
+}
+
+# tabella_nascoste FILE: for the lines of funzioni_nascoste in FILE, one row per gate of
+# porte_nascoste: the fixed start's pair, how many runs learnt the gate, the
+# unordered pairs of their hidden units with their counts (most frequent first), and how many of
+# those pairs are two gates that one unit alone could learn (neither is XOR nor XNOR).
+tabella_nascoste() {
+  echo "| Gate | Fixed start: p_ext_1, p_ext_2 | Runs that learn it | Hidden pairs (either order): runs | Pairs one unit alone could learn |"
+  echo "|---|---|---|---|---|"
+  awk -v porte="${porte_nascoste[*]}" -v prime=8 '
+    BEGIN {
+      split("FALSE|AND|x1 AND NOT x2|x1|NOT x1 AND x2|x2|XOR|OR|NOR|XNOR|NOT x2|x1 OR NOT x2|NOT x1|NOT x1 OR x2|NAND|TRUE", nome, "|")
+    }
+    $2 == "fissa" { fissa[$1] = $3 == "-" ? "not learnt" : nome[$3 + 1] ", " nome[$4 + 1] }
+    $3 != "-" {
+      a = $3 + 0; b = $4 + 0
+      if (a > b) { t = a; a = b; b = t }
+      appresi[$1]++
+      if (!(($1, a, b) in conta)) coppie[$1, ++quante[$1]] = a " " b
+      conta[$1, a, b]++
+      if (a != 6 && a != 9 && b != 6 && b != 9) separabili[$1]++
+    }
+    END {
+      np = split(porte, p, " ")
+      for (i = 1; i <= np; i++) {
+        g = p[i]; k = quante[g] + 0
+        for (j = 1; j <= k; j++) { split(coppie[g, j], c, " "); v[j] = conta[g, c[1], c[2]]; a_[j] = c[1] + 0; b_[j] = c[2] + 0 }
+        # Most frequent first; equal counts in the order of the functions.
+        for (j = 2; j <= k; j++) {
+          tv = v[j]; ta = a_[j]; tb = b_[j]
+          for (m = j - 1; m >= 1 && (v[m] < tv || (v[m] == tv && (a_[m] > ta || (a_[m] == ta && b_[m] > tb)))); m--) {
+            v[m + 1] = v[m]; a_[m + 1] = a_[m]; b_[m + 1] = b_[m]
+          }
+          v[m + 1] = tv; a_[m + 1] = ta; b_[m + 1] = tb
+        }
+        # The first PRIME pairs by name, the rest as one count.
+        elenco = ""; resto = 0
+        for (j = 1; j <= k; j++) {
+          if (j > prime) { resto += v[j]; continue }
+          elenco = elenco (j > 1 ? "; " : "") "{" nome[a_[j] + 1] ", " nome[b_[j] + 1] "}: " v[j]
+        }
+        if (k > prime) elenco = elenco "; " k - prime " other pairs: " resto
+        print "| " g " | " fissa[g] " | " appresi[g] + 0 " | " (k ? elenco : "-") " | " separabili[g] + 0 " |"
+      }
+    }' "$1"
+}
+
+# testo_nascoste FILE: table (e) with its heading and what it shows.
+testo_nascoste() {
+  echo "### What the hidden units become, $SEMI seeds"
+  echo
+  echo "\`net_trainer\` on each gate from its fixed start and, with \`--seed N\`, from the random starts of seeds 1 to $SEMI: for each run that learns its gate, the functions of two inputs that p_ext_1 and p_ext_2 compute at its end (their truth tables, with the report's weights), as \`--view units\` names them. A single unit draws one straight line, so it can compute only the 14 functions that one line separates (all but XOR and XNOR); the last column counts the pairs made of two such gates. The output unit reads its two inputs' outputs themselves, not their predictions, so even a pair such as {FALSE, TRUE} (each output on one side of 0.5 at all four samples, yet different from sample to sample) can carry the gate. A pair in braces is unordered; the eight most frequent pairs are named, most frequent first."
+  echo
+  tabella_nascoste "$1"
+}
+export -f funzioni_nascoste
+export BUILD
+
+# fai_nascoste [FILE [GATE...]]: table (e) into FILE, or into docs/nascoste.md and the README.
+fai_nascoste() {
+  local destinazione=${1:-$DOCS/nascoste.md} righe porta
+  porte_nascoste=("${@:2}")
+  [ ${#porte_nascoste[@]} -gt 0 ] || porte_nascoste=("${nomi_porte[@]}")
+  echo "nascoste: $SEMI seeds and the fixed start x ${#porte_nascoste[@]} gates" >&2
+  righe=$(mktemp)
+  for porta in "${porte_nascoste[@]}"; do
+    echo "$porta"
+    seq 1 "$SEMI" | sed "s/^/$porta /"
+  done | xargs -P "$PARALLELI" -L 1 bash -c 'funzioni_nascoste "$@"' _ >"$righe"
+  if [ "$(wc -l <"$righe")" -ne $((${#porte_nascoste[@]} * (SEMI + 1))) ]; then
+    echo "tabelle.sh: some net_trainer runs gave no line" >&2
+    rm -f "$righe"
+    exit 1
+  fi
+  testo_nascoste "$righe" >"$destinazione"
+  rm -f "$righe"
+  [ $# -gt 0 ] || sostituisci_sezione nascoste "$RADICE/README.md" <"$destinazione"
+  cat "$destinazione"
+}
+
+if [ "${argomenti[0]:-}" = nascoste ]; then
+  fai_nascoste "${argomenti[@]:1}"
+  exit 0
+fi
 varianti=()
 for nome in "${nomi_porte[@]}"; do varianti+=("unit_trainer_porta_$nome" "net_trainer_porta_$nome"); done
 costruisci "${varianti[@]}" net_trainer
@@ -195,3 +316,4 @@ tabella_semi() {
 
 sostituisci_sezione tabelle "$RADICE/README.md" <"$DOCS/tabelle.md"
 cat "$DOCS/tabelle.md"
+fai_nascoste

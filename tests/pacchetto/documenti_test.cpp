@@ -330,6 +330,30 @@ TEST(Documenti, InlineCommandsAreTheLessons) {
         }
 }
 
+// The table of what the hidden units become, made again by its script from all its 1,806 runs
+// of this build's net_trainer (some ten seconds in parallel), is the committed one, in
+// docs/nascoste.md and between the README's markers.
+TEST(Documenti, HiddenUnitsTableIsTheScripts) {
+    cartella_temporanea tmp;
+    fs::path tabella = tmp.percorso / "nascoste.md";
+    fs::path build = fs::path(programma("net_trainer")).parent_path().parent_path();
+    const char* asan = getenv("ASAN_OPTIONS");
+    int stato = -1;
+    std::string errori = esegui_comunque("PERCETTRONI_BUILD_DOCS=" + tra_apici(build.string()) +
+                                             " ASAN_OPTIONS=" + tra_apici(asan ? asan : "") + " " +
+                                             tra_apici((SORGENTI / "scripts/tabelle.sh").string()) +
+                                             " nascoste " + tra_apici(tabella.string()) + " >/dev/null",
+                                         &stato);
+    ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << errori;
+    std::string fatta = leggi_file(tabella.string());
+    ASSERT_NE(fatta.find("| XOR | x1 AND NOT x2, NOT x1 | 286 |"), std::string::npos) << fatta;
+    EXPECT_EQ(fatta, leggi_file((SORGENTI / "docs/nascoste.md").string()));
+    EXPECT_NE(leggi_file((SORGENTI / "README.md").string())
+                  .find("<!-- nascoste -->\n" + fatta + "<!-- /nascoste -->\n"),
+              std::string::npos)
+        << "the README's table is not docs/nascoste.md";
+}
+
 INSTANTIATE_TEST_SUITE_P(Documenti, PaginaDocumentata,
                          testing::Values(pagina{"README.md", &INGLESE}, pagina{"docs/LESSON.md", &INGLESE},
                                          pagina{"docs/LEZIONE.md", &ITALIANO}),
