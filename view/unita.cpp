@@ -139,6 +139,10 @@ void disegna_vista_unita(BITMAP* b, const scena& s, int epoca) {
         disegna_tabella(b, s, u, k, colori[k]);
     }
     disegna_etichette(b, s, epoca);
+    // --explain rings, in the network's panel, the samples the network predicts wrong.
+    punto ingressi[NUM_CAMPIONI];
+    ingressi_dei_campioni(ingressi);
+    if (u != nullptr) disegna_anelli(b, mappa_del_pannello(PANNELLI - 1), s, u, ingressi);
 }
 
 parti_cambiate segna_vista_unita(BITMAP* b, const scena& s, punto p, int colore) {

@@ -663,7 +663,8 @@ double uscita_pannello(const std::vector<pesi>& rete, int k, double x1, double x
     return k < 2 ? sigmoide(x1, x2, rete[static_cast<size_t>(k)]) : uscita_unita(rete, x1, x2);
 }
 
-void disegna_unita(BITMAP* b, int porta, const std::vector<pesi>& rete, int epoca, bool inglese) {
+void disegna_unita(BITMAP* b, int porta, const std::vector<pesi>& rete, int epoca, bool inglese,
+                   bool spiega) {
     using namespace supporto;
     clear_to_color(b, colore(BIANCO));
     const rgb colori[3] = {ROSSO, VERDE, BLU};
@@ -699,13 +700,25 @@ void disegna_unita(BITMAP* b, int porta, const std::vector<pesi>& rete, int epoc
     aggiunte lingua;
     lingua.inglese = inglese;
     etichette_di_vista(b, porta, 1, epoca, lingua);
+    // With --explain, rings in the network's panel round the samples it predicts wrong.
+    aggiunte a;
+    a.spiega = spiega;
+    a.unita = rete;
+    int tabella[4], c[4], r[4];
+    tabella_di(porta, tabella);
+    for (int i = 0; i < 4; i++) {
+        c[i] = 20 + 260 * 2 + 40 + 160 * INGRESSI[i][0];
+        r[i] = 360 - 160 * INGRESSI[i][1];
+    }
+    anelli(b, a, tabella, c, r);
 }
 
 }  // namespace
 
-supporto::Immagine unita_vista(int porta, const std::vector<pesi>& rete, int epoca, bool inglese) {
+supporto::Immagine unita_vista(int porta, const std::vector<pesi>& rete, int epoca, bool inglese,
+                               bool spiega) {
     BITMAP* b = finestra_in_memoria();
-    disegna_unita(b, porta, rete, epoca, inglese);
+    disegna_unita(b, porta, rete, epoca, inglese, spiega);
     return copia_e_libera(b);
 }
 
@@ -714,7 +727,7 @@ supporto::Immagine unita_classificatore(const classificatore& c,
     BITMAP* b = finestra_in_memoria();
     int porta = 0;
     while (c.porta != nome_porta(porta)) porta++;
-    disegna_unita(b, porta, c.unita, -1, false);
+    disegna_unita(b, porta, c.unita, -1, false, false);
     for (const punto_classificato& p : punti) {
         for (int k = 0; k < 3; k++) {
             int c0 = 20 + 260 * k;

@@ -160,8 +160,10 @@ supporto::Immagine piani_classificatore(const classificatore& c, const std::vect
 // panel, the unit's name in its colour centred on row 412, then the four predictions as digits
 // and the name of the function they make (FALSO, AND, ... VERO) centred on row 424; the labels
 // of the other views. With no weights (`rete` empty) the frames and the labels alone. With
-// `inglese`, the functions' names in English.
-supporto::Immagine unita_vista(int porta, const std::vector<pesi>& rete, int epoca, bool inglese = false);
+// `inglese`, the functions' names in English. With `spiega` (--explain), a magenta ring of radius
+// 6 round each sample in the network's panel that the network predicts wrong.
+supporto::Immagine unita_vista(int porta, const std::vector<pesi>& rete, int epoca, bool inglese = false,
+                               bool spiega = false);
 
 // net_classifier's three panels after its run, each point a disc of radius 1 in each panel, in
 // the colour of that panel's unit's prediction for it, within the panel.

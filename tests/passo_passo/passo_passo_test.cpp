@@ -507,8 +507,8 @@ std::vector<vista_attesa> viste_spiegate_della_rete_xor(bool ombra) {
     return {{"piano nascosto",
              [=](int e) { return modello::piano_nascosto(2, pesi(e), e, ombra, spiegata(pesi(e))); }},
             {"piani", [=](int e) { return modello::piani(2, pesi(e), e, ombra, spiegata(pesi(e))); }},
-            // The units' panels show their own tints and names, with --explain as without.
-            {"unit\xE0", [=](int e) { return modello::unita_vista(2, pesi(e), e); }},
+            // The units' panels: their own tints and names, and the network's panel's rings.
+            {"unit\xE0", [=](int e) { return modello::unita_vista(2, pesi(e), e, false, true); }},
             {"curva dell'errore",
              [=](int e) { return modello::curva(2, 1, c.errori, c.giusti, e, BLU, spiegata(pesi(e))); }},
             {"", [=](int e) {
