@@ -196,8 +196,6 @@ void usa_storie(std::initializer_list<storia_colorata> storie) {
     }
 }
 
-BITMAP* fotogramma_della_corsa() { return fotogramma; }
-
 namespace {
 
 // The run's frame as its files carry it: scaled afresh at the run's zoom.

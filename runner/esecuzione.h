@@ -57,9 +57,6 @@ int allena_con_traccia(int max_epoche, const passo_campione& campione, std::init
 // options give one (the picture that --save asks for is then the last epoch's).
 void segnala_non_appresa(int tipo, int max_epoche, bool ripresa = false);
 
-// The run's frame, in which every picture of it is drawn (nullptr when nothing would be shown).
-BITMAP* fotogramma_della_corsa();
-
 // Gives the run's scene a trainer's line histories, one per unit with its colour, in the order of
 // the register's units.
 void usa_storie(std::initializer_list<storia_colorata> storie);

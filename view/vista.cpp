@@ -273,17 +273,6 @@ void ombreggia_zona(BITMAP* b, const rete_del_piano& rete, mappa_del_piano mappa
     }
 }
 
-void scena_ombreggiata(BITMAP* b, int tipo, int legenda, const rete_del_piano* rete, parole p) {
-    if (rete == nullptr) {
-        cls(b, tipo, legenda, p);
-        return;
-    }
-    ombreggia(b, *rete);
-    disegna_assi(b);
-    disegna_punti(b, tipo, p);
-    disegna_legenda(b, legenda, p);
-}
-
 const char* parola(parole p, const char* testo) { return p.traduci == nullptr ? testo : p.traduci(testo); }
 
 std::string frase(parole p, const char* modello, std::initializer_list<std::string_view> parti) {

@@ -140,9 +140,6 @@ void ombreggia(BITMAP* b, const rete_del_piano& rete, mappa_del_piano mappa = MA
 // The same over the pixels of `zona` alone (within the bitmap), the rest left as it is.
 void ombreggia_zona(BITMAP* b, const rete_del_piano& rete, mappa_del_piano mappa, rettangolo zona);
 
-// The scene over the shade of `rete` instead of the white ground (nullptr: cls).
-void scena_ombreggiata(BITMAP* b, int tipo, int legenda, const rete_del_piano* rete, parole p = {});
-
 // The two black axes through the centre and the "0" label beside the origin.
 void disegna_assi(BITMAP* b);
 
